@@ -1,0 +1,85 @@
+#include "vyn/platform/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vyn {
+namespace {
+
+struct Utf8Row {
+  const char* Name;
+  std::string Bytes;
+  String Expected;
+};
+
+TEST(Utf8ToString, DecodesValidAndFallsBackToWindows1252) {
+  const Utf8Row Rows[] = {
+      {"ascii", "abc", u"abc"},
+      {"two-byte", "\xC3\xA9", u"\u00E9"},
+      {"three-byte euro", "\xE2\x82\xAC", u"\u20AC"},
+      {"four-byte as surrogate pair", "\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"lone 1252 byte", "caf\xE9", u"caf\u00E9"},
+      {"1252 euro byte", "\x80", u"\u20AC"},
+      {"undefined 1252 byte keeps its value", "\x81\x8D\x8F\x90\x9D",
+       u"\u0081\u008D\u008F\u0090\u009D"},
+      {"overlong slash", "\xC0\xAF", u"\u00C0\u00AF"},
+      {"encoded surrogate", "\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC"},
+      {"truncated at end", "a\xE2\x82", u"a\u00E2\u201A"},
+      {"bad continuation", "\xC3(", u"\u00C3("},
+      {"NUL kept", std::string("a\0b", 3), String(u"a\0b", 3)},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    EXPECT_EQ(Utf8ToString(R.Bytes), R.Expected);
+  }
+}
+
+TEST(Utf8ToString, NoByteIsDropped) {
+  // Every single byte, alone, gives exactly one character, and its Windows-1252 character.
+  for (int B = 0; B < 256; ++B) {
+    const String S = Utf8ToString(std::string(1, static_cast<char>(B)));
+    ASSERT_EQ(S.size(), 1u) << B;
+    EXPECT_EQ(S[0], Win1252ToChar(static_cast<Byte>(B))) << B;
+  }
+}
+
+TEST(StringToUtf8, RoundTripsAndReplacesUnpairedSurrogates) {
+  const String Text = u"a\u00E9\u20AC\U0001F600z";
+  EXPECT_EQ(Utf8ToString(StringToUtf8(Text)), Text);
+  EXPECT_EQ(StringToUtf8(String(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+  EXPECT_EQ(StringToUtf8(String(1, char16_t(0xDC00)) + u"x"), "\xEF\xBF\xBDx");
+}
+
+TEST(Windows1252, EveryByteRoundTrips) {
+  for (int B = 0; B < 256; ++B) {
+    EXPECT_EQ(CharToWin1252(Win1252ToChar(static_cast<Byte>(B))), B);
+  }
+  EXPECT_EQ(Win1252ToChar(0x80), u'\u20AC');
+  EXPECT_EQ(Win1252ToChar(0x9F), u'\u0178');
+  EXPECT_EQ(CharToWin1252(u'\u0141'), -1);  // Ł is not in the code page
+  EXPECT_EQ(StringToWin1252(u"\u0141\u20AC\U0001F600"), "?\x80??");
+}
+
+TEST(Latin1, KeepsLowByte) {
+  EXPECT_EQ(StringToLatin1(u"A\u0141\u00FF"), "A\x41\xFF");
+  EXPECT_EQ(Latin1ToString("\x80\xFF"), u"\u0080\u00FF");
+}
+
+TEST(ShortString, CutsConvertsAndCompares) {
+  TShortStr<5> S = String(u"\u20ACuro-zone");
+  EXPECT_EQ(S.Length(), 5u);
+  EXPECT_EQ(S.Bytes(), "\x80uro-");
+  EXPECT_EQ(String(S), u"\u20ACuro-");
+  EXPECT_EQ(S[1], 0x80);
+  EXPECT_EQ(TShortStr<5>(u"\u0141x").ToString(), u"?x");
+  TShortStr<3> Shorter = S;
+  EXPECT_EQ(Shorter.Bytes(), "\x80ur");
+  EXPECT_TRUE(ShortString().Empty());
+  EXPECT_EQ(ShortString(String(300, u'a')).Length(), 255u);
+  EXPECT_EQ(TShortStr<5>::FromBytes("abcdefg"), TShortStr<5>(u"abcde"));
+}
+
+}  // namespace
+}  // namespace vyn

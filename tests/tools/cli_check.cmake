@@ -1,0 +1,18 @@
+# Checks the vyn tool's usage, version and argument errors: cmake -DVYN=<path to vyn> -P cli_check.cmake
+function(expect_run Expected Pattern)
+  execute_process(COMMAND ${VYN} ${ARGN} RESULT_VARIABLE Rc OUTPUT_VARIABLE Out ERROR_VARIABLE Err)
+  if(NOT Rc EQUAL Expected)
+    message(FATAL_ERROR "vyn ${ARGN}: exit code ${Rc}, expected ${Expected}\n${Out}${Err}")
+  endif()
+  if(NOT "${Out}${Err}" MATCHES "${Pattern}")
+    message(FATAL_ERROR "vyn ${ARGN}: output does not match '${Pattern}':\n${Out}${Err}")
+  endif()
+endfunction()
+
+expect_run(0 "^vyn [0-9]+\\.[0-9]+\\.[0-9]+\n$" --version)
+expect_run(0 "Usage: vyn COMMAND" --help)
+expect_run(0 "Usage: vyn COMMAND" help)
+expect_run(2 "no command given")
+expect_run(2 "unknown command 'frobnicate'" frobnicate)
+expect_run(2 "unknown option '--frob'" --frob)
+expect_run(2 "'version' takes no arguments" --version extra)

@@ -1,0 +1,106 @@
+// vyn: the command-line face of the library.
+//
+//   vyn --help              usage of every command
+//   vyn --version           the library version
+//   vyn COMMAND ARGS...     run one command (see --help)
+//
+// Exit codes: 0 success, 1 the command failed, 2 bad arguments.
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "vyn/version.h"
+
+#include "cli.h"
+
+namespace vyn::cli {
+
+namespace {
+
+constexpr Command kCommands[] = {
+    {"help", "", "show this help", nullptr},
+    {"version", "", "show the library version", nullptr},
+};
+
+void PrintHelp(std::FILE* Out) {
+  std::fprintf(Out,
+               "vyn %s - command-line tool of the vyn base library\n\n"
+               "Usage: vyn COMMAND [ARGS...]\n\nCommands:\n",
+               VYN_VERSION_STRING);
+  for (const Command& C : Commands()) {
+    const std::string Head =
+        std::string(C.Name) + (C.Arguments.empty() ? "" : " ") + std::string(C.Arguments);
+    std::fprintf(Out, "  %-36s %.*s\n", Head.c_str(), static_cast<int>(C.Summary.size()),
+                 C.Summary.data());
+  }
+  std::fprintf(Out,
+               "\nOptions --help and --version may be given in place of a command.\n"
+               "Exit codes: 0 success, 1 failure, 2 bad arguments.\n");
+}
+
+int Usage(const std::string& Message) {
+  std::fprintf(stderr, "vyn: %s\nTry 'vyn --help'.\n", Message.c_str());
+  return kExitUsage;
+}
+
+}  // namespace
+
+std::span<const Command> Commands() {
+  return kCommands;
+}
+
+long long ParseInteger(std::string_view Arg, std::string_view What) {
+  long long V = 0;
+  const auto [End, Ec] = std::from_chars(Arg.data(), Arg.data() + Arg.size(), V);
+  if (Arg.empty() || Ec != std::errc{} || End != Arg.data() + Arg.size()) {
+    throw UsageError{std::string(What) + " must be an integer, not '" + std::string(Arg) + "'"};
+  }
+  return V;
+}
+
+double ParseNumber(std::string_view Arg, std::string_view What) {
+  double V = 0;
+  const auto [End, Ec] = std::from_chars(Arg.data(), Arg.data() + Arg.size(), V);
+  if (Arg.empty() || Ec != std::errc{} || End != Arg.data() + Arg.size()) {
+    throw UsageError{std::string(What) + " must be a number, not '" + std::string(Arg) + "'"};
+  }
+  return V;
+}
+
+}  // namespace vyn::cli
+
+int main(int argc, char** argv) {
+  using namespace vyn::cli;
+  if (argc < 2) return Usage("no command given");
+  std::string Name = argv[1];
+  if (Name == "--help" || Name == "-h") Name = "help";
+  if (Name == "--version") Name = "version";
+  const std::vector<std::string> Args(argv + 2, argv + argc);
+
+  for (const Command& C : Commands()) {
+    if (C.Name != Name) continue;
+    if (C.Run == nullptr) {  // the built-in commands take no arguments
+      if (!Args.empty()) return Usage("'" + Name + "' takes no arguments");
+      if (Name == "help") {
+        PrintHelp(stdout);
+      } else {
+        std::printf("vyn %s\n", VYN_VERSION_STRING);
+      }
+      return kExitOk;
+    }
+    try {
+      return C.Run(Args);
+    } catch (const UsageError& E) {
+      std::fprintf(stderr, "vyn %s: %s\nUsage: vyn %s %.*s\n", Name.c_str(), E.Message.c_str(),
+                   Name.c_str(), static_cast<int>(C.Arguments.size()), C.Arguments.data());
+      return kExitUsage;
+    } catch (const std::exception& E) {
+      std::fprintf(stderr, "vyn %s: %s\n", Name.c_str(), E.what());
+      return kExitFailure;
+    }
+  }
+  if (Name.starts_with("-")) return Usage("unknown option '" + Name + "'");
+  return Usage("unknown command '" + Name + "'");
+}

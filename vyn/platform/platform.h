@@ -1,0 +1,9 @@
+// The runtime the library stands on: types, strings, exceptions, objects, streams, text files,
+// string lists, variants, the random generator and file names.
+#pragma once
+
+#include "vyn/platform/classes.h"
+#include "vyn/platform/exceptions.h"
+#include "vyn/platform/paths.h"
+#include "vyn/platform/strings.h"
+#include "vyn/platform/types.h"

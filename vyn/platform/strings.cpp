@@ -1,0 +1,120 @@
+#include "vyn/platform/strings.h"
+
+#include "vyn/platform/detail/utf8.h"
+
+namespace vyn {
+
+namespace {
+
+void AppendCodePoint(String& S, char32_t Cp) {
+  if (Cp < 0x10000) {
+    S.push_back(static_cast<char16_t>(Cp));
+  } else {
+    Cp -= 0x10000;
+    S.push_back(static_cast<char16_t>(0xD800 + (Cp >> 10)));
+    S.push_back(static_cast<char16_t>(0xDC00 + (Cp & 0x3FF)));
+  }
+}
+
+void AppendUtf8(std::string& Out, char32_t Cp) {
+  if (Cp < 0x80) {
+    Out.push_back(static_cast<char>(Cp));
+  } else if (Cp < 0x800) {
+    Out.push_back(static_cast<char>(0xC0 | (Cp >> 6)));
+    Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
+  } else if (Cp < 0x10000) {
+    Out.push_back(static_cast<char>(0xE0 | (Cp >> 12)));
+    Out.push_back(static_cast<char>(0x80 | ((Cp >> 6) & 0x3F)));
+    Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
+  } else {
+    Out.push_back(static_cast<char>(0xF0 | (Cp >> 18)));
+    Out.push_back(static_cast<char>(0x80 | ((Cp >> 12) & 0x3F)));
+    Out.push_back(static_cast<char>(0x80 | ((Cp >> 6) & 0x3F)));
+    Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
+  }
+}
+
+bool IsHighSurrogate(char16_t C) {
+  return C >= 0xD800 && C <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t C) {
+  return C >= 0xDC00 && C <= 0xDFFF;
+}
+
+}  // namespace
+
+String Utf8ToString(std::string_view Utf8) {
+  String S;
+  S.reserve(Utf8.size());
+  const auto* P = reinterpret_cast<const unsigned char*>(Utf8.data());
+  std::size_t I = 0;
+  const std::size_t N = Utf8.size();
+  while (I < N) {
+    if (P[I] < 0x80) {
+      S.push_back(P[I++]);
+      continue;
+    }
+    char32_t Cp;
+    I += detail::DecodeUtf8(P + I, N - I, Cp);
+    AppendCodePoint(S, Cp);
+  }
+  return S;
+}
+
+std::string StringToUtf8(std::u16string_view S) {
+  std::string Out;
+  Out.reserve(S.size());
+  for (std::size_t I = 0; I < S.size(); ++I) {
+    char32_t Cp = S[I];
+    if (IsHighSurrogate(S[I]) && I + 1 < S.size() && IsLowSurrogate(S[I + 1])) {
+      Cp = 0x10000 + ((Cp - 0xD800) << 10) + (S[++I] - 0xDC00);
+    } else if (IsHighSurrogate(S[I]) || IsLowSurrogate(S[I])) {
+      Cp = 0xFFFD;
+    }
+    AppendUtf8(Out, Cp);
+  }
+  return Out;
+}
+
+WideChar Win1252ToChar(Byte B) {
+  return detail::Win1252Char(B);
+}
+
+int CharToWin1252(WideChar C) {
+  if (C < 0x80 || (C >= 0xA0 && C <= 0xFF)) return C;
+  for (int I = 0; I < 32; ++I) {
+    if (detail::kWin1252High[I] == C) return 0x80 + I;
+  }
+  return -1;
+}
+
+String Win1252ToString(std::string_view Bytes) {
+  String S(Bytes.size(), u'\0');
+  for (std::size_t I = 0; I < Bytes.size(); ++I) {
+    S[I] = detail::Win1252Char(static_cast<Byte>(Bytes[I]));
+  }
+  return S;
+}
+
+std::string StringToWin1252(std::u16string_view S) {
+  std::string Out(S.size(), '\0');
+  for (std::size_t I = 0; I < S.size(); ++I) {
+    const int B = CharToWin1252(S[I]);
+    Out[I] = B < 0 ? '?' : static_cast<char>(B);
+  }
+  return Out;
+}
+
+String Latin1ToString(std::string_view Bytes) {
+  String S(Bytes.size(), u'\0');
+  for (std::size_t I = 0; I < Bytes.size(); ++I) S[I] = static_cast<Byte>(Bytes[I]);
+  return S;
+}
+
+std::string StringToLatin1(std::u16string_view S) {
+  std::string Out(S.size(), '\0');
+  for (std::size_t I = 0; I < S.size(); ++I) Out[I] = static_cast<char>(S[I] & 0xFF);
+  return Out;
+}
+
+}  // namespace vyn
