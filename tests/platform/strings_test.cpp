@@ -67,6 +67,29 @@ TEST(Latin1, KeepsLowByte) {
   EXPECT_EQ(Latin1ToString("\x80\xFF"), u"\u0080\u00FF");
 }
 
+TEST(CaseMapping, AsciiFoldsOnlyAsciiAndAnsiFoldsUnicode) {
+  struct Row {
+    String In, Upper, Lower, AnsiUpper, AnsiLower;
+  };
+  const Row Rows[] = {
+      {u"abcXYZ09", u"ABCXYZ09", u"abcxyz09", u"ABCXYZ09", u"abcxyz09"},
+      {u"\u00E9\u00C9", u"\u00E9\u00C9", u"\u00E9\u00C9", u"\u00C9\u00C9", u"\u00E9\u00E9"},
+      {u"\u03B1\u0416", u"\u03B1\u0416", u"\u03B1\u0416", u"\u0391\u0416", u"\u03B1\u0436"},
+      // Deseret letters live above U+FFFF: the pair is mapped as one character and stays a pair.
+      {u"\U00010428", u"\U00010428", u"\U00010428", u"\U00010400", u"\U00010428"},
+      {String(1, char16_t(0xD801)) + u"a", String(1, char16_t(0xD801)) + u"A",
+       String(1, char16_t(0xD801)) + u"a", String(1, char16_t(0xD801)) + u"A",
+       String(1, char16_t(0xD801)) + u"a"},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(StringToUtf8(R.In));
+    EXPECT_EQ(UpperCase(R.In), R.Upper);
+    EXPECT_EQ(LowerCase(R.In), R.Lower);
+    EXPECT_EQ(AnsiUpperCase(R.In), R.AnsiUpper);
+    EXPECT_EQ(AnsiLowerCase(R.In), R.AnsiLower);
+  }
+}
+
 TEST(ShortString, CutsConvertsAndCompares) {
   TShortStr<5> S = String(u"\u20ACuro-zone");
   EXPECT_EQ(S.Length(), 5u);

@@ -1,5 +1,8 @@
 #include "vyn/platform/strings.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include "vyn/platform/detail/utf8.h"
 
 namespace vyn {
@@ -41,7 +44,62 @@ bool IsLowSurrogate(char16_t C) {
   return C >= 0xDC00 && C <= 0xDFFF;
 }
 
+// The "C.UTF-8" locale, made once; its Unicode tables drive the locale-aware case mapping.
+locale_t Utf8Locale() {
+  static const locale_t L = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return L;
+}
+
+template <typename MapChar>
+String MapCodePoints(std::u16string_view S, MapChar Map) {
+  String Out;
+  Out.reserve(S.size());
+  for (std::size_t I = 0; I < S.size(); ++I) {
+    if (IsHighSurrogate(S[I]) && I + 1 < S.size() && IsLowSurrogate(S[I + 1])) {
+      AppendCodePoint(Out, Map(0x10000 + ((char32_t(S[I]) - 0xD800) << 10) + (S[I + 1] - 0xDC00)));
+      ++I;
+    } else if (IsHighSurrogate(S[I]) || IsLowSurrogate(S[I])) {
+      Out.push_back(S[I]);
+    } else {
+      AppendCodePoint(Out, Map(S[I]));
+    }
+  }
+  return Out;
+}
+
+template <typename MapChar>
+String MapCodeUnits(std::u16string_view S, MapChar Map) {
+  String Out(S);
+  for (auto& C : Out) C = Map(C);
+  return Out;
+}
+
 }  // namespace
+
+String UpperCase(std::u16string_view S) {
+  return MapCodeUnits(S, [](char16_t C) { return C >= u'a' && C <= u'z' ? char16_t(C - 32) : C; });
+}
+
+String LowerCase(std::u16string_view S) {
+  return MapCodeUnits(S, [](char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C; });
+}
+
+char32_t AnsiUpperChar(char32_t C) {
+  if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF) || Utf8Locale() == nullptr) return C;
+  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(C), Utf8Locale()));
+}
+
+char32_t AnsiLowerChar(char32_t C) {
+  if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF) || Utf8Locale() == nullptr) return C;
+  return static_cast<char32_t>(towlower_l(static_cast<wint_t>(C), Utf8Locale()));
+}
+
+String AnsiUpperCase(std::u16string_view S) {
+  return MapCodePoints(S, AnsiUpperChar);
+}
+String AnsiLowerCase(std::u16string_view S) {
+  return MapCodePoints(S, AnsiLowerChar);
+}
 
 String Utf8ToString(std::string_view Utf8) {
   String S;

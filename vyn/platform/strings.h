@@ -42,6 +42,19 @@ VYN_API String Latin1ToString(std::string_view Bytes);
 // Each code unit is written as its low 8 bits.
 VYN_API std::string StringToLatin1(std::u16string_view S);
 
+// Case mapping. UpperCase and LowerCase fold the ASCII letters only; every other code unit is kept.
+// AnsiUpperCase and AnsiLowerCase are locale-aware: they apply the C library's full Unicode simple
+// case mapping (the "C.UTF-8" locale) to every character, supplementary characters included;
+// surrogate pairs stay intact and an unpaired surrogate is kept as it is.
+VYN_API String UpperCase(std::u16string_view S);
+VYN_API String LowerCase(std::u16string_view S);
+VYN_API String AnsiUpperCase(std::u16string_view S);
+VYN_API String AnsiLowerCase(std::u16string_view S);
+// The locale-aware mapping of one code point (U+0000..U+10FFFF); other values are returned as
+// given.
+VYN_API char32_t AnsiUpperChar(char32_t C);
+VYN_API char32_t AnsiLowerChar(char32_t C);
+
 // A Pascal short string: at most N (1..255) 8-bit characters in Windows-1252. Built implicitly from
 // a String (cut to N characters, unmappable characters become "?") and converted back implicitly.
 template <std::size_t N>
