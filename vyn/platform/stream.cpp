@@ -325,6 +325,12 @@ void TFileStream::FlushBuffers() {
 }
 
 Int64 TFileStream::Read(void* Buffer, Int64 Count) {
+  // The common case of byte-wise readers: one byte that the window holds.
+  if (Count == 1 && FPosition >= FWindowStart && FPosition - FWindowStart < FWindowLength) {
+    *static_cast<Byte*>(Buffer) = FWindow[static_cast<std::size_t>(FPosition - FWindowStart)];
+    ++FPosition;
+    return 1;
+  }
   Count = ClampCount(FPosition, Count);
   if (Count <= 0 || !FCanRead) return 0;
   auto* Out = static_cast<Byte*>(Buffer);
