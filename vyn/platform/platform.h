@@ -5,5 +5,6 @@
 #include "vyn/platform/classes.h"
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/paths.h"
+#include "vyn/platform/stream.h"
 #include "vyn/platform/strings.h"
 #include "vyn/platform/types.h"
