@@ -11,12 +11,19 @@
 // A component without an owner is freed by whoever created it (or lives on the stack).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "vyn/platform/export.h"
 #include "vyn/platform/types.h"
 
 namespace vyn {
+
+class TObject;
+
+// The type of every OnChange event: a bound callback that receives the object that changed.
+// "Assigned" means non-empty.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class VYN_API TObject {
  public:
