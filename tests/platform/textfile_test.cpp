@@ -516,153 +516,51 @@ TEST_F(TextFileTest, ErrorsCarryTheirCodes) {
   fs::create_directory(Host("dir"));
   const String Exists = Win(u"exists.txt");
   const String Missing = Win(u"missing.txt");
+  enum TState { kUnassigned, kClosed, kInput, kOutput };  // how the file is left before Action
   struct Row {
     const char* Name;
+    TState State;
+    String File;
     std::function<void(TextFile&)> Action;
     int Code;
   };
+  String S;
+  Integer I;
   const Row Rows[] = {
-      {"Reset of a missing file",
-       [&](TextFile& F) {
-         F.AssignFile(Missing);
-         F.Reset();
-       },
-       ENOENT},
-      {"Reset of a directory",
-       [&](TextFile& F) {
-         F.AssignFile(Win(u"dir"));
-         F.Reset();
-       },
-       EISDIR},
-      {"Reset of the empty name",
-       [&](TextFile& F) {
-         F.AssignFile(u"");
-         F.Reset();
-       },
-       ENOENT},
-      {"Reset on an unmapped drive",
-       [&](TextFile& F) {
-         F.AssignFile(u"Q:\\x");
-         F.Reset();
-       },
-       ENOENT},
-      {"Rewrite in a missing directory",
-       [&](TextFile& F) {
-         F.AssignFile(Win(u"none\\x.txt"));
-         F.Rewrite();
-       },
-       ENOENT},
-      {"Rewrite of a directory",
-       [&](TextFile& F) {
-         F.AssignFile(Win(u"dir"));
-         F.Rewrite();
-       },
-       EISDIR},
-      {"Append to a missing file",
-       [&](TextFile& F) {
-         F.AssignFile(Missing);
-         F.Append();
-       },
-       ENOENT},
-      {"Erase of a missing file",
-       [&](TextFile& F) {
-         F.AssignFile(Missing);
-         F.Erase();
-       },
-       ENOENT},
-      {"Erase of an open file",
-       [&](TextFile& F) {
-         F.AssignFile(Exists);
-         F.Reset();
-         F.Erase();
-       },
-       EBUSY},
-      {"Rename of an open file",
-       [&](TextFile& F) {
-         F.AssignFile(Exists);
-         F.Reset();
-         F.Rename(Win(u"y"));
-       },
-       EBUSY},
-      {"Rename onto an existing file",
-       [&](TextFile& F) {
-         F.AssignFile(Win(u"dir"));
-         F.Rename(Exists);
-       },
+      {"Reset of a missing file", kClosed, Missing, [](TextFile& F) { F.Reset(); }, ENOENT},
+      {"Reset of a directory", kClosed, Win(u"dir"), [](TextFile& F) { F.Reset(); }, EISDIR},
+      {"Reset of the empty name", kClosed, u"", [](TextFile& F) { F.Reset(); }, ENOENT},
+      {"Reset on an unmapped drive", kClosed, u"Q:\\x", [](TextFile& F) { F.Reset(); }, ENOENT},
+      {"Rewrite in a missing directory", kClosed, Win(u"none\\x.txt"),
+       [](TextFile& F) { F.Rewrite(); }, ENOENT},
+      {"Rewrite of a directory", kClosed, Win(u"dir"), [](TextFile& F) { F.Rewrite(); }, EISDIR},
+      {"Append to a missing file", kClosed, Missing, [](TextFile& F) { F.Append(); }, ENOENT},
+      {"Erase of a missing file", kClosed, Missing, [](TextFile& F) { F.Erase(); }, ENOENT},
+      {"Erase of an open file", kInput, Exists, [](TextFile& F) { F.Erase(); }, EBUSY},
+      {"Rename of an open file", kInput, Exists, [&](TextFile& F) { F.Rename(Win(u"y")); }, EBUSY},
+      {"Rename onto an existing file", kClosed, Win(u"dir"), [&](TextFile& F) { F.Rename(Exists); },
        EEXIST},
-      {"Reset before AssignFile", [](TextFile& F) { F.Reset(); }, 102},
-      {"Rewrite before AssignFile", [](TextFile& F) { F.Rewrite(); }, 102},
-      {"Erase before AssignFile", [](TextFile& F) { F.Erase(); }, 102},
-      {"ReadLn on a closed file",
-       [&](TextFile& F) {
-         String S;
-         F.AssignFile(Exists);
-         F.ReadLn(S);
-       },
-       103},
-      {"Eof before AssignFile", [](TextFile& F) { F.Eof(); }, 103},
-      {"WriteLn on a closed file",
-       [&](TextFile& F) {
-         F.AssignFile(Exists);
-         F.WriteLn(u"x");
-       },
-       103},
-      {"CloseFile twice",
-       [&](TextFile& F) {
-         F.AssignFile(Exists);
-         F.Reset();
-         F.CloseFile();
-         F.CloseFile();
-       },
-       103},
-      {"ReadLn on output",
-       [&](TextFile& F) {
-         String S;
-         F.AssignFile(Win(u"o"));
-         F.Rewrite();
-         F.ReadLn(S);
-       },
-       104},
-      {"Read(Integer&) on output",
-       [&](TextFile& F) {
-         Integer I;
-         F.AssignFile(Win(u"o"));
-         F.Rewrite();
-         F.Read(I);
-       },
-       104},
-      {"Eoln on output",
-       [&](TextFile& F) {
-         F.AssignFile(Win(u"o"));
-         F.Append();
-         F.Eoln();
-       },
-       104},
-      {"Write after Reset",
-       [&](TextFile& F) {
-         F.AssignFile(Exists);
-         F.Reset();
-         F.Write(u"x");
-       },
-       105},
-      {"WriteLn after Reset",
-       [&](TextFile& F) {
-         F.AssignFile(Exists);
-         F.Reset();
-         F.WriteLn();
-       },
-       105},
-      {"Flush after Reset",
-       [&](TextFile& F) {
-         F.AssignFile(Exists);
-         F.Reset();
-         F.Flush();
-       },
-       105},
+      {"Reset before AssignFile", kUnassigned, u"", [](TextFile& F) { F.Reset(); }, 102},
+      {"Rewrite before AssignFile", kUnassigned, u"", [](TextFile& F) { F.Rewrite(); }, 102},
+      {"Erase before AssignFile", kUnassigned, u"", [](TextFile& F) { F.Erase(); }, 102},
+      {"Eof before AssignFile", kUnassigned, u"", [](TextFile& F) { F.Eof(); }, 103},
+      {"ReadLn on a closed file", kClosed, Exists, [&](TextFile& F) { F.ReadLn(S); }, 103},
+      {"WriteLn on a closed file", kClosed, Exists, [](TextFile& F) { F.WriteLn(); }, 103},
+      {"CloseFile on a closed file", kClosed, Exists, [](TextFile& F) { F.CloseFile(); }, 103},
+      {"ReadLn on output", kOutput, Win(u"o"), [&](TextFile& F) { F.ReadLn(S); }, 104},
+      {"Read(Integer&) on output", kOutput, Win(u"o"), [&](TextFile& F) { F.Read(I); }, 104},
+      {"Eoln on output", kOutput, Win(u"o"), [](TextFile& F) { F.Eoln(); }, 104},
+      {"Write after Reset", kInput, Exists, [](TextFile& F) { F.Write(u"x"); }, 105},
+      {"WriteLn after Reset", kInput, Exists, [](TextFile& F) { F.WriteLn(); }, 105},
+      {"Write(WideChar) after Reset", kInput, Exists, [](TextFile& F) { F.Write(u'x'); }, 105},
+      {"Flush after Reset", kInput, Exists, [](TextFile& F) { F.Flush(); }, 105},
   };
   for (const auto& R : Rows) {
     SCOPED_TRACE(R.Name);
     TextFile F;
+    if (R.State != kUnassigned) F.AssignFile(R.File);
+    if (R.State == kInput) F.Reset();
+    if (R.State == kOutput) F.Rewrite();
     EXPECT_EQ(IoCode([&] { R.Action(F); }), R.Code);
   }
   EXPECT_EQ(Get("exists.txt"), "x\n");

@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -64,45 +69,51 @@ void AppendCodePoint(String& S, char32_t Cp) {
   }
 }
 
+// Scanning and widening take 16 bytes at a time where the processor offers SSE2 (every x86-64);
+// elsewhere one byte at a time.
+#if defined(__SSE2__)
+constexpr std::size_t kBlock = 16;
+
+// A mask of the bytes of the 16 at P that are CR or LF or, with NonAscii, above 0x7F (bit i for
+// byte i).
+unsigned SpecialBytes(const unsigned char* P, bool NonAscii) {
+  const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+  __m128i Hit =
+      _mm_or_si128(_mm_cmpeq_epi8(V, _mm_set1_epi8(kCR)), _mm_cmpeq_epi8(V, _mm_set1_epi8(kLF)));
+  if (NonAscii) Hit = _mm_or_si128(Hit, V);  // the high bit of a byte above 0x7F
+  return static_cast<unsigned>(_mm_movemask_epi8(Hit));
+}
+#endif
+
+// The first index in [I, E) whose byte is CR or LF or, with NonAscii, above 0x7F; E when none.
+// (CR and LF never occur inside a UTF-8 sequence, so line ends can be found without decoding.)
+std::size_t Scan(const unsigned char* B, std::size_t I, std::size_t E, bool NonAscii) {
+#if defined(__SSE2__)
+  for (; E - I >= kBlock; I += kBlock) {
+    if (const unsigned Mask = SpecialBytes(B + I, NonAscii); Mask != 0) {
+      return I + static_cast<std::size_t>(std::countr_zero(Mask));
+    }
+  }
+#endif
+  while (I < E && B[I] != kCR && B[I] != kLF && !(NonAscii && B[I] >= 0x80)) ++I;
+  return I;
+}
+
+// Appends N ASCII bytes to S as UTF-16 code units.
 void AppendAscii(String& S, const unsigned char* P, std::size_t N) {
   const std::size_t Old = S.size();
   S.resize(Old + N);
   char16_t* D = S.data() + Old;
-  for (std::size_t I = 0; I < N; ++I) D[I] = P[I];
-}
-
-// Eight bytes at a time: the high bit of each byte of the result is set exactly where a byte of W
-// is zero (no carry crosses a byte).
-constexpr std::uint64_t kOnes = 0x0101010101010101;
-constexpr std::uint64_t kHighBits = 0x8080808080808080;
-constexpr std::uint64_t ZeroBytes(std::uint64_t W) {
-  const std::uint64_t Low7 = ~kHighBits;
-  return ~(((W & Low7) + Low7) | W) & kHighBits;
-}
-static_assert(ZeroBytes(0x1100220033004400) == 0x0080008000800080);
-static_assert(ZeroBytes(0x8001FF7F0102FE80) == 0);
-
-// The first index in [I, E) whose byte is CR, LF or not ASCII; E when there is none.
-std::size_t ScanPlain(const unsigned char* B, std::size_t I, std::size_t E) {
-  for (; E - I >= 8; I += 8) {
-    std::uint64_t W;
-    std::memcpy(&W, B + I, 8);
-    if ((ZeroBytes(W ^ (kOnes * kCR)) | ZeroBytes(W ^ (kOnes * kLF)) | (W & kHighBits)) != 0) break;
+  std::size_t I = 0;
+#if defined(__SSE2__)
+  const __m128i Zero = _mm_setzero_si128();
+  for (; N - I >= kBlock; I += kBlock) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D + I), _mm_unpacklo_epi8(V, Zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D + I + 8), _mm_unpackhi_epi8(V, Zero));
   }
-  while (I < E && B[I] < 0x80 && B[I] != kCR && B[I] != kLF) ++I;
-  return I;
-}
-
-// The first index in [I, E) whose byte is CR or LF; E when there is none. Neither byte occurs
-// inside a UTF-8 sequence, so no decoding is needed.
-std::size_t ScanLineEnd(const unsigned char* B, std::size_t I, std::size_t E) {
-  for (; E - I >= 8; I += 8) {
-    std::uint64_t W;
-    std::memcpy(&W, B + I, 8);
-    if ((ZeroBytes(W ^ (kOnes * kCR)) | ZeroBytes(W ^ (kOnes * kLF))) != 0) break;
-  }
-  while (I < E && B[I] != kCR && B[I] != kLF) ++I;
-  return I;
+#endif
+  for (; I < N; ++I) D[I] = P[I];
 }
 
 }  // namespace
@@ -136,8 +147,7 @@ void TextFile::CheckClosedAndAssigned(const char16_t* Action) const {
   if (IsOpen()) throw EInOutError::FromErrno(EBUSY, Action, FName);
 }
 
-// ---- Opening and closing
-// --------------------------------------------------------------------------
+// ---- Opening and closing ----------------------------------------------------------------------
 
 void TextFile::AssignFile(const String& FileName) {
   try {
@@ -271,11 +281,11 @@ void TextFile::EnsureBytes(std::size_t N) {
   }
 }
 
-void TextFile::AppendChar(String& S) {
+char32_t TextFile::DecodeNext() {
   if (FEnd - FPos < detail::kMaxUtf8Sequence) EnsureBytes(detail::kMaxUtf8Sequence);
   char32_t Cp;
   FPos += detail::DecodeUtf8(FBuf.data() + FPos, FEnd - FPos, Cp);
-  AppendCodePoint(S, Cp);
+  return Cp;
 }
 
 void TextFile::ReadLine(String& S, bool Consume) {
@@ -288,7 +298,7 @@ void TextFile::ReadLine(String& S, bool Consume) {
   for (;;) {
     if (FPos == FEnd && !Fill()) return;
     const unsigned char* B = FBuf.data();
-    const std::size_t Stop = ScanPlain(B, FPos, FEnd);
+    const std::size_t Stop = Scan(B, FPos, FEnd, true);
     if (Stop != FPos) {
       AppendAscii(S, B + FPos, Stop - FPos);
       FPos = Stop;
@@ -302,7 +312,7 @@ void TextFile::ReadLine(String& S, bool Consume) {
       }
       return;
     }
-    AppendChar(S);
+    AppendCodePoint(S, DecodeNext());
   }
 }
 
@@ -319,7 +329,7 @@ void TextFile::ReadLn() {
   FPendingLow = 0;
   for (;;) {
     if (FPos == FEnd && !Fill()) return;
-    FPos = ScanLineEnd(FBuf.data(), FPos, FEnd);
+    FPos = Scan(FBuf.data(), FPos, FEnd, false);
     if (FPos == FEnd) continue;
     const unsigned char C = FBuf[FPos++];
     if (C == kCR && (FPos < FEnd || Fill()) && FBuf[FPos] == kLF) ++FPos;
@@ -342,10 +352,14 @@ void TextFile::Read(WideChar& C) {
     C = FBuf[FPos++];
     return;
   }
-  String S;
-  AppendChar(S);
-  C = S[0];
-  if (S.size() > 1) FPendingLow = S[1];
+  char32_t Cp = DecodeNext();
+  if (Cp < 0x10000) {
+    C = static_cast<WideChar>(Cp);
+  } else {
+    Cp -= 0x10000;
+    C = static_cast<WideChar>(0xD800 + (Cp >> 10));
+    FPendingLow = static_cast<char16_t>(0xDC00 + (Cp & 0x3FF));
+  }
 }
 
 void TextFile::Read(Integer& I) {

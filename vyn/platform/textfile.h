@@ -33,12 +33,12 @@
 // Pascal codes; failures of the host raise EInOutError carrying the errno and a message naming the
 // operation and the file:
 //   102 "File not assigned"        Reset, Rewrite, Append, Erase or Rename before AssignFile;
-//   103 "File not open"            reading, writing, Flush, Eof, Eoln or CloseFile on a closed
-//                                  file;
+//   103 "File not open"            reading, writing, Flush, Eof, Eoln or CloseFile when not open;
 //   104 "File not open for input"  reading, Eof or Eoln on a file open for output;
 //   105 "File not open for output" writing or Flush on a file open for input;
 //   106 "Invalid numeric format"   Read(Integer&) on a token that is not a 32-bit decimal number.
-// Writes are buffered: a failure to write may surface at a later Write, at Flush or at CloseFile.
+// Writes are buffered: a failure to write may surface at a later Write, at Flush or at CloseFile,
+// and the text held back at that moment is dropped (not retried) once the error has reported it.
 // The destructor closes an open file and swallows any error; call CloseFile to see it.
 //
 // Reading is buffered in blocks of BufferSize bytes and scans the bytes directly, so reading a
@@ -125,18 +125,19 @@ class VYN_API TextFile {
  private:
   enum class TMode : unsigned char { Unassigned, Closed, Input, Output };
 
-  void OpenHost(int Flags, const char16_t* Action, TMode Mode);
-  void CheckOpen() const;
-  void CheckInput() const;
-  void CheckOutput() const;
-  void CheckClosedAndAssigned(const char16_t* Action) const;
-  bool Fill();
-  void EnsureBytes(std::size_t N);
-  void AppendChar(String& S);
-  void ReadLine(String& S, bool Consume);
-  void Put(const char16_t* P, std::size_t N);
-  void PutCodePoint(char32_t Cp);
-  int WriteOut() noexcept;
+  // Internals, not exported.
+  [[gnu::visibility("hidden")]] void OpenHost(int Flags, const char16_t* Action, TMode Mode);
+  [[gnu::visibility("hidden")]] void CheckOpen() const;
+  [[gnu::visibility("hidden")]] void CheckInput() const;
+  [[gnu::visibility("hidden")]] void CheckOutput() const;
+  [[gnu::visibility("hidden")]] void CheckClosedAndAssigned(const char16_t* Action) const;
+  [[gnu::visibility("hidden")]] bool Fill();
+  [[gnu::visibility("hidden")]] void EnsureBytes(std::size_t N);
+  [[gnu::visibility("hidden")]] char32_t DecodeNext();  // the character at FPos, consumed
+  [[gnu::visibility("hidden")]] void ReadLine(String& S, bool Consume);
+  [[gnu::visibility("hidden")]] void Put(const char16_t* P, std::size_t N);
+  [[gnu::visibility("hidden")]] void PutCodePoint(char32_t Cp);
+  [[gnu::visibility("hidden")]] int WriteOut() noexcept;
 
   String FName;
   TMode FMode = TMode::Unassigned;
