@@ -82,8 +82,7 @@ void AddParts(std::vector<TStr>& Parts, std::basic_string_view<typename TStr::va
   }
 }
 
-// ---- Drive table
-// ----------------------------------------------------------------------------------
+// ---- Drive table --------------------------------------------------------------------------------
 
 struct TDriveTable {
   std::mutex Lock;
@@ -103,8 +102,7 @@ std::optional<std::string> DriveDir(char16_t Drive) {
   return T.Dirs[Drive - u'A'];
 }
 
-// ---- Host side
-// ------------------------------------------------------------------------------------
+// ---- Host side ----------------------------------------------------------------------------------
 
 // The components of a host path, "." and ".." resolved on the text.
 std::vector<std::string> SplitHost(std::string_view Path) {
