@@ -7,4 +7,5 @@
 #include "vyn/platform/paths.h"
 #include "vyn/platform/stream.h"
 #include "vyn/platform/strings.h"
+#include "vyn/platform/textfile.h"
 #include "vyn/platform/types.h"
