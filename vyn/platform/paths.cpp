@@ -2,10 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <wctype.h>
 
 #include <array>
 #include <cerrno>
@@ -160,23 +158,9 @@ std::optional<TName> CurrentName() {
   return N;
 }
 
-// Simple case folding of whole characters. The host's C.UTF-8 character tables hold the Unicode
-// case mappings; lower(upper(c)) puts every member of a case class onto one character (long s,
-// Kelvin sign and final sigma included). Without such a locale only A..Z fold.
-locale_t FoldLocale() {
-  static const locale_t L = [] {
-    for (const char* Name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-      if (locale_t Loc = ::newlocale(LC_CTYPE_MASK, Name, locale_t{}); Loc != locale_t{}) {
-        return Loc;
-      }
-    }
-    return locale_t{};
-  }();
-  return L;
-}
-
+// Simple case folding of whole characters: lower(upper(c)) puts every member of a case class onto
+// one character (long s, Kelvin sign and final sigma included).
 std::u32string Fold(std::u16string_view S) {
-  const locale_t L = FoldLocale();
   std::u32string R;
   R.reserve(S.size());
   for (std::size_t I = 0; I < S.size(); ++I) {
@@ -185,12 +169,7 @@ std::u32string Fold(std::u16string_view S) {
         S[I + 1] <= 0xDFFF) {
       C = 0x10000 + ((C - 0xD800) << 10) + (S[++I] - 0xDC00);
     }
-    if (L != locale_t{}) {
-      C = static_cast<char32_t>(::towlower_l(::towupper_l(static_cast<wint_t>(C), L), L));
-    } else if (C >= U'A' && C <= U'Z') {
-      C += U'a' - U'A';
-    }
-    R.push_back(C);
+    R.push_back(AnsiLowerChar(AnsiUpperChar(C)));
   }
   return R;
 }

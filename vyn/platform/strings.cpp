@@ -44,10 +44,25 @@ bool IsLowSurrogate(char16_t C) {
   return C >= 0xDC00 && C <= 0xDFFF;
 }
 
-// The "C.UTF-8" locale, made once; its Unicode tables drive the locale-aware case mapping.
+// The "C.UTF-8" locale, made once; its Unicode tables drive the locale-aware case mapping. Null
+// when the host has no UTF-8 locale at all; the mapping then folds A..Z only.
 locale_t Utf8Locale() {
-  static const locale_t L = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  static const locale_t L = [] {
+    for (const char* Name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+      if (const locale_t Loc = newlocale(LC_CTYPE_MASK, Name, locale_t{}); Loc != locale_t{}) {
+        return Loc;
+      }
+    }
+    return locale_t{};
+  }();
   return L;
+}
+
+char16_t AsciiUpper(char16_t C) {
+  return C >= u'a' && C <= u'z' ? char16_t(C - 32) : C;
+}
+char16_t AsciiLower(char16_t C) {
+  return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C;
 }
 
 template <typename MapChar>
@@ -77,20 +92,21 @@ String MapCodeUnits(std::u16string_view S, MapChar Map) {
 }  // namespace
 
 String UpperCase(std::u16string_view S) {
-  return MapCodeUnits(S, [](char16_t C) { return C >= u'a' && C <= u'z' ? char16_t(C - 32) : C; });
+  return MapCodeUnits(S, AsciiUpper);
 }
-
 String LowerCase(std::u16string_view S) {
-  return MapCodeUnits(S, [](char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C; });
+  return MapCodeUnits(S, AsciiLower);
 }
 
 char32_t AnsiUpperChar(char32_t C) {
-  if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF) || Utf8Locale() == nullptr) return C;
+  if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) return C;
+  if (Utf8Locale() == locale_t{}) return C < 0x80 ? AsciiUpper(static_cast<char16_t>(C)) : C;
   return static_cast<char32_t>(towupper_l(static_cast<wint_t>(C), Utf8Locale()));
 }
 
 char32_t AnsiLowerChar(char32_t C) {
-  if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF) || Utf8Locale() == nullptr) return C;
+  if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) return C;
+  if (Utf8Locale() == locale_t{}) return C < 0x80 ? AsciiLower(static_cast<char16_t>(C)) : C;
   return static_cast<char32_t>(towlower_l(static_cast<wint_t>(C), Utf8Locale()));
 }
 

@@ -45,7 +45,8 @@ VYN_API std::string StringToLatin1(std::u16string_view S);
 // Case mapping. UpperCase and LowerCase fold the ASCII letters only; every other code unit is kept.
 // AnsiUpperCase and AnsiLowerCase are locale-aware: they apply the C library's full Unicode simple
 // case mapping (the "C.UTF-8" locale) to every character, supplementary characters included;
-// surrogate pairs stay intact and an unpaired surrogate is kept as it is.
+// surrogate pairs stay intact and an unpaired surrogate is kept as it is. On a host without any
+// UTF-8 locale they fold A..Z only.
 VYN_API String UpperCase(std::u16string_view S);
 VYN_API String LowerCase(std::u16string_view S);
 VYN_API String AnsiUpperCase(std::u16string_view S);
