@@ -3,9 +3,13 @@
 #pragma once
 
 #include "vyn/platform/classes.h"
+#include "vyn/platform/convert.h"
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/paths.h"
+#include "vyn/platform/random.h"
 #include "vyn/platform/stream.h"
+#include "vyn/platform/stringlist.h"
 #include "vyn/platform/strings.h"
 #include "vyn/platform/textfile.h"
 #include "vyn/platform/types.h"
+#include "vyn/platform/variant.h"
