@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vyn/platform/detail/utf8.h"
 #include "vyn/platform/strings.h"
 
 namespace vyn {
@@ -163,13 +164,8 @@ std::optional<TName> CurrentName() {
 std::u32string Fold(std::u16string_view S) {
   std::u32string R;
   R.reserve(S.size());
-  for (std::size_t I = 0; I < S.size(); ++I) {
-    char32_t C = S[I];
-    if (C >= 0xD800 && C <= 0xDBFF && I + 1 < S.size() && S[I + 1] >= 0xDC00 &&
-        S[I + 1] <= 0xDFFF) {
-      C = 0x10000 + ((C - 0xD800) << 10) + (S[++I] - 0xDC00);
-    }
-    R.push_back(AnsiLowerChar(AnsiUpperChar(C)));
+  for (std::size_t I = 0; I < S.size();) {
+    R.push_back(AnsiLowerChar(AnsiUpperChar(detail::NextCodePoint(S, I))));
   }
   return R;
 }

@@ -37,7 +37,18 @@ Int64 CheckedPosition(Int64 Base, Int64 Offset) {
   return Result;
 }
 
-[[noreturn]] void RaiseInvalidOrigin() {
+// The position Seek(Offset, Origin) moves to from Current; End() gives the stream's size and is
+// asked only for soEnd. EStreamError for an unknown Origin or an invalid result.
+template <typename SizeOf>
+Int64 SeekTarget(Int64 Offset, TSeekOrigin Origin, Int64 Current, SizeOf End) {
+  switch (Origin) {
+    case soBeginning:
+      return CheckedPosition(0, Offset);
+    case soCurrent:
+      return CheckedPosition(Current, Offset);
+    case soEnd:
+      return CheckedPosition(End(), Offset);
+  }
   throw EStreamError(u"Invalid stream position");
 }
 
@@ -138,19 +149,7 @@ Int64 TMemoryStream::Write(const void* Buffer, Int64 Count) {
 }
 
 Int64 TMemoryStream::Seek(Int64 Offset, TSeekOrigin Origin) {
-  switch (Origin) {
-    case soBeginning:
-      FPosition = CheckedPosition(0, Offset);
-      break;
-    case soCurrent:
-      FPosition = CheckedPosition(FPosition, Offset);
-      break;
-    case soEnd:
-      FPosition = CheckedPosition(static_cast<Int64>(FData.size()), Offset);
-      break;
-    default:
-      RaiseInvalidOrigin();
-  }
+  FPosition = SeekTarget(Offset, Origin, FPosition, [this] { return Int64(FData.size()); });
   return FPosition;
 }
 
@@ -393,19 +392,7 @@ Int64 TFileStream::Write(const void* Buffer, Int64 Count) {
 }
 
 Int64 TFileStream::Seek(Int64 Offset, TSeekOrigin Origin) {
-  switch (Origin) {
-    case soBeginning:
-      FPosition = CheckedPosition(0, Offset);
-      break;
-    case soCurrent:
-      FPosition = CheckedPosition(FPosition, Offset);
-      break;
-    case soEnd:
-      FPosition = CheckedPosition(Size(), Offset);
-      break;
-    default:
-      RaiseInvalidOrigin();
-  }
+  FPosition = SeekTarget(Offset, Origin, FPosition, [this] { return Size(); });
   return FPosition;
 }
 

@@ -9,39 +9,13 @@ namespace vyn {
 
 namespace {
 
-void AppendCodePoint(String& S, char32_t Cp) {
-  if (Cp < 0x10000) {
-    S.push_back(static_cast<char16_t>(Cp));
-  } else {
-    Cp -= 0x10000;
-    S.push_back(static_cast<char16_t>(0xD800 + (Cp >> 10)));
-    S.push_back(static_cast<char16_t>(0xDC00 + (Cp & 0x3FF)));
-  }
-}
+using detail::AppendCodePoint;
+using detail::IsSurrogate;
+using detail::NextCodePoint;
 
 void AppendUtf8(std::string& Out, char32_t Cp) {
-  if (Cp < 0x80) {
-    Out.push_back(static_cast<char>(Cp));
-  } else if (Cp < 0x800) {
-    Out.push_back(static_cast<char>(0xC0 | (Cp >> 6)));
-    Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
-  } else if (Cp < 0x10000) {
-    Out.push_back(static_cast<char>(0xE0 | (Cp >> 12)));
-    Out.push_back(static_cast<char>(0x80 | ((Cp >> 6) & 0x3F)));
-    Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
-  } else {
-    Out.push_back(static_cast<char>(0xF0 | (Cp >> 18)));
-    Out.push_back(static_cast<char>(0x80 | ((Cp >> 12) & 0x3F)));
-    Out.push_back(static_cast<char>(0x80 | ((Cp >> 6) & 0x3F)));
-    Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
-  }
-}
-
-bool IsHighSurrogate(char16_t C) {
-  return C >= 0xD800 && C <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t C) {
-  return C >= 0xDC00 && C <= 0xDFFF;
+  unsigned char Bytes[detail::kMaxUtf8Sequence];
+  Out.append(reinterpret_cast<const char*>(Bytes), detail::EncodeUtf8(Cp, Bytes));
 }
 
 // The "C.UTF-8" locale, made once; its Unicode tables drive the locale-aware case mapping. Null
@@ -69,16 +43,8 @@ template <typename MapChar>
 String MapCodePoints(std::u16string_view S, MapChar Map) {
   String Out;
   Out.reserve(S.size());
-  for (std::size_t I = 0; I < S.size(); ++I) {
-    if (IsHighSurrogate(S[I]) && I + 1 < S.size() && IsLowSurrogate(S[I + 1])) {
-      AppendCodePoint(Out, Map(0x10000 + ((char32_t(S[I]) - 0xD800) << 10) + (S[I + 1] - 0xDC00)));
-      ++I;
-    } else if (IsHighSurrogate(S[I]) || IsLowSurrogate(S[I])) {
-      Out.push_back(S[I]);
-    } else {
-      AppendCodePoint(Out, Map(S[I]));
-    }
-  }
+  // Map keeps an unpaired surrogate as it is.
+  for (std::size_t I = 0; I < S.size();) AppendCodePoint(Out, Map(NextCodePoint(S, I)));
   return Out;
 }
 
@@ -99,13 +65,13 @@ String LowerCase(std::u16string_view S) {
 }
 
 char32_t AnsiUpperChar(char32_t C) {
-  if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) return C;
+  if (C > 0x10FFFF || IsSurrogate(C)) return C;
   if (Utf8Locale() == locale_t{}) return C < 0x80 ? AsciiUpper(static_cast<char16_t>(C)) : C;
   return static_cast<char32_t>(towupper_l(static_cast<wint_t>(C), Utf8Locale()));
 }
 
 char32_t AnsiLowerChar(char32_t C) {
-  if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) return C;
+  if (C > 0x10FFFF || IsSurrogate(C)) return C;
   if (Utf8Locale() == locale_t{}) return C < 0x80 ? AsciiLower(static_cast<char16_t>(C)) : C;
   return static_cast<char32_t>(towlower_l(static_cast<wint_t>(C), Utf8Locale()));
 }
@@ -138,14 +104,9 @@ String Utf8ToString(std::string_view Utf8) {
 std::string StringToUtf8(std::u16string_view S) {
   std::string Out;
   Out.reserve(S.size());
-  for (std::size_t I = 0; I < S.size(); ++I) {
-    char32_t Cp = S[I];
-    if (IsHighSurrogate(S[I]) && I + 1 < S.size() && IsLowSurrogate(S[I + 1])) {
-      Cp = 0x10000 + ((Cp - 0xD800) << 10) + (S[++I] - 0xDC00);
-    } else if (IsHighSurrogate(S[I]) || IsLowSurrogate(S[I])) {
-      Cp = 0xFFFD;
-    }
-    AppendUtf8(Out, Cp);
+  for (std::size_t I = 0; I < S.size();) {
+    const char32_t Cp = NextCodePoint(S, I);
+    AppendUtf8(Out, IsSurrogate(Cp) ? detail::kReplacementChar : Cp);
   }
   return Out;
 }

@@ -34,7 +34,6 @@ constexpr unsigned char kCR = 13;
 constexpr unsigned char kLF = 10;
 constexpr unsigned char kBlank = 32;  // Read(Integer&) skips and ends tokens at codes up to this
 constexpr char16_t kEofChar = 0x1A;
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr unsigned char kBom[] = {0xEF, 0xBB, 0xBF};
 
 [[noreturn]] void Fail(int Code) {
@@ -52,22 +51,9 @@ constexpr unsigned char kBom[] = {0xEF, 0xBB, 0xBF};
   }
 }
 
-bool IsHigh(char16_t C) {
-  return C >= 0xD800 && C <= 0xDBFF;
-}
-bool IsLow(char16_t C) {
-  return C >= 0xDC00 && C <= 0xDFFF;
-}
-
-void AppendCodePoint(String& S, char32_t Cp) {
-  if (Cp < 0x10000) {
-    S.push_back(static_cast<char16_t>(Cp));
-  } else {
-    Cp -= 0x10000;
-    S.push_back(static_cast<char16_t>(0xD800 + (Cp >> 10)));
-    S.push_back(static_cast<char16_t>(0xDC00 + (Cp & 0x3FF)));
-  }
-}
+using detail::AppendCodePoint;
+using detail::IsHighSurrogate;
+using detail::IsLowSurrogate;
 
 // Scanning and widening take 16 bytes at a time where the processor offers SSE2 (every x86-64);
 // elsewhere one byte at a time.
@@ -216,7 +202,7 @@ void TextFile::CloseFile() {
     if (FPendingHigh != 0) {  // a first half that never met its second
       FPendingHigh = 0;
       if (BufferSize - FEnd < detail::kMaxUtf8Sequence) Err = WriteOut();
-      if (Err == 0) PutCodePoint(kReplacement);
+      if (Err == 0) PutCodePoint(detail::kReplacementChar);
     }
     if (Err == 0) Err = WriteOut();
   }
@@ -352,13 +338,12 @@ void TextFile::Read(WideChar& C) {
     C = FBuf[FPos++];
     return;
   }
-  char32_t Cp = DecodeNext();
+  const char32_t Cp = DecodeNext();
   if (Cp < 0x10000) {
     C = static_cast<WideChar>(Cp);
   } else {
-    Cp -= 0x10000;
-    C = static_cast<WideChar>(0xD800 + (Cp >> 10));
-    FPendingLow = static_cast<char16_t>(0xDC00 + (Cp & 0x3FF));
+    C = detail::HighSurrogateOf(Cp);
+    FPendingLow = detail::LowSurrogateOf(Cp);
   }
 }
 
@@ -445,26 +430,7 @@ void TextFile::PutCodePoint(char32_t Cp) {
       throw EInOutError::FromErrno(Err, u"Cannot write file", FName);
     }
   }
-  unsigned char* D = FBuf.data() + FEnd;
-  if (Cp < 0x80) {
-    D[0] = static_cast<unsigned char>(Cp);
-    FEnd += 1;
-  } else if (Cp < 0x800) {
-    D[0] = static_cast<unsigned char>(0xC0 | (Cp >> 6));
-    D[1] = static_cast<unsigned char>(0x80 | (Cp & 0x3F));
-    FEnd += 2;
-  } else if (Cp < 0x10000) {
-    D[0] = static_cast<unsigned char>(0xE0 | (Cp >> 12));
-    D[1] = static_cast<unsigned char>(0x80 | ((Cp >> 6) & 0x3F));
-    D[2] = static_cast<unsigned char>(0x80 | (Cp & 0x3F));
-    FEnd += 3;
-  } else {
-    D[0] = static_cast<unsigned char>(0xF0 | (Cp >> 18));
-    D[1] = static_cast<unsigned char>(0x80 | ((Cp >> 12) & 0x3F));
-    D[2] = static_cast<unsigned char>(0x80 | ((Cp >> 6) & 0x3F));
-    D[3] = static_cast<unsigned char>(0x80 | (Cp & 0x3F));
-    FEnd += 4;
-  }
+  FEnd += detail::EncodeUtf8(Cp, FBuf.data() + FEnd);
 }
 
 void TextFile::Put(const char16_t* P, std::size_t N) {
@@ -474,12 +440,12 @@ void TextFile::Put(const char16_t* P, std::size_t N) {
     if (FPendingHigh != 0) {
       const char32_t High = FPendingHigh;
       FPendingHigh = 0;
-      if (IsLow(C)) {
-        PutCodePoint(0x10000 + ((High - 0xD800) << 10) + (C - 0xDC00));
+      if (IsLowSurrogate(C)) {
+        PutCodePoint(detail::CombineSurrogates(High, C));
         ++I;
         continue;
       }
-      PutCodePoint(kReplacement);
+      PutCodePoint(detail::kReplacementChar);
     }
     if (C < 0x80) {
       std::size_t J = I;
@@ -498,10 +464,10 @@ void TextFile::Put(const char16_t* P, std::size_t N) {
       }
       continue;
     }
-    if (IsHigh(C)) {
+    if (IsHighSurrogate(C)) {
       FPendingHigh = C;
     } else {
-      PutCodePoint(IsLow(C) ? kReplacement : C);
+      PutCodePoint(IsLowSurrogate(C) ? detail::kReplacementChar : C);
     }
     ++I;
   }

@@ -1,8 +1,11 @@
-// UTF-8 decoding with the Windows-1252 fallback, shared by the string conversions and text files.
+// UTF-8 coding with the Windows-1252 fallback and UTF-16 surrogate handling, shared by the string
+// conversions, the case mapping, file names and text files.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace vyn::detail {
 
@@ -53,6 +56,75 @@ inline std::size_t DecodeUtf8(const unsigned char* P, std::size_t N, char32_t& C
   for (std::size_t I = 1; I < Len; ++I) C = (C << 6) | (P[I] & 0x3F);
   Cp = C;
   return Len;
+}
+
+// Writes the UTF-8 form of code point Cp (at most U+10FFFF) to Out, which has room for
+// kMaxUtf8Sequence bytes, and returns the number of bytes written.
+inline std::size_t EncodeUtf8(char32_t Cp, unsigned char* Out) {
+  if (Cp < 0x80) {
+    Out[0] = static_cast<unsigned char>(Cp);
+    return 1;
+  }
+  if (Cp < 0x800) {
+    Out[0] = static_cast<unsigned char>(0xC0 | (Cp >> 6));
+    Out[1] = static_cast<unsigned char>(0x80 | (Cp & 0x3F));
+    return 2;
+  }
+  if (Cp < 0x10000) {
+    Out[0] = static_cast<unsigned char>(0xE0 | (Cp >> 12));
+    Out[1] = static_cast<unsigned char>(0x80 | ((Cp >> 6) & 0x3F));
+    Out[2] = static_cast<unsigned char>(0x80 | (Cp & 0x3F));
+    return 3;
+  }
+  Out[0] = static_cast<unsigned char>(0xF0 | (Cp >> 18));
+  Out[1] = static_cast<unsigned char>(0x80 | ((Cp >> 12) & 0x3F));
+  Out[2] = static_cast<unsigned char>(0x80 | ((Cp >> 6) & 0x3F));
+  Out[3] = static_cast<unsigned char>(0x80 | (Cp & 0x3F));
+  return 4;
+}
+
+inline constexpr char32_t kReplacementChar = 0xFFFD;
+
+constexpr bool IsHighSurrogate(char32_t C) {
+  return C >= 0xD800 && C <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char32_t C) {
+  return C >= 0xDC00 && C <= 0xDFFF;
+}
+constexpr bool IsSurrogate(char32_t C) {
+  return C >= 0xD800 && C <= 0xDFFF;
+}
+
+constexpr char32_t CombineSurrogates(char32_t High, char32_t Low) {
+  return 0x10000 + ((High - 0xD800) << 10) + (Low - 0xDC00);
+}
+
+// The code point at S[I], a surrogate pair read as one; I moves past it. An unpaired surrogate is
+// returned as it is.
+inline char32_t NextCodePoint(std::u16string_view S, std::size_t& I) {
+  const char32_t C = S[I++];
+  if (IsHighSurrogate(C) && I < S.size() && IsLowSurrogate(S[I])) {
+    return CombineSurrogates(C, S[I++]);
+  }
+  return C;
+}
+
+// The two halves of the surrogate pair of a code point above U+FFFF.
+constexpr char16_t HighSurrogateOf(char32_t Cp) {
+  return char16_t(0xD800 + ((Cp - 0x10000) >> 10));
+}
+constexpr char16_t LowSurrogateOf(char32_t Cp) {
+  return char16_t(0xDC00 + ((Cp - 0x10000) & 0x3FF));
+}
+
+// Appends code point Cp to S, as a surrogate pair above U+FFFF.
+inline void AppendCodePoint(std::u16string& S, char32_t Cp) {
+  if (Cp < 0x10000) {
+    S.push_back(static_cast<char16_t>(Cp));
+  } else {
+    S.push_back(HighSurrogateOf(Cp));
+    S.push_back(LowSurrogateOf(Cp));
+  }
 }
 
 }  // namespace vyn::detail
