@@ -1,5 +1,7 @@
 // The whole library: include this one header to use every unit.
 #pragma once
 
+#include "vyn/core/univconst.h"
+#include "vyn/core/vynbase.h"
 #include "vyn/platform/platform.h"
 #include "vyn/version.h"

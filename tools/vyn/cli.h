@@ -28,6 +28,9 @@ struct Command {
 // Every command of the tool, in the order of the help text.
 std::span<const Command> Commands();
 
+// The commands, one file each.
+int RunInfo(std::span<const std::string> Args);
+
 // Parsing helpers for command arguments; they throw UsageError naming the argument.
 long long ParseInteger(std::string_view Arg, std::string_view What);
 double ParseNumber(std::string_view Arg, std::string_view What);

@@ -22,6 +22,8 @@ namespace {
 constexpr Command kCommands[] = {
     {"help", "", "show this help", nullptr},
     {"version", "", "show the library version", nullptr},
+    {"info", "", "list the library's units in start-up order and whether each is initialised",
+     &RunInfo},
 };
 
 void PrintHelp(std::FILE* Out) {

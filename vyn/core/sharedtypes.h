@@ -20,7 +20,7 @@
 // Event types are std::function: "assigned" means non-empty, and the object that raises the event
 // is passed first as Sender. The two progress procedures of the frame (FeedBackProcType,
 // TFeedbackProc) are plain function pointers, null when unassigned. TNotifyEvent is in
-// vyn/platform/classes.h; TVariantArray is in variantarray.h.
+// vyn/platform/classes.h.
 #pragma once
 
 #include <array>
@@ -31,6 +31,7 @@
 
 #include "vyn/platform/classes.h"
 #include "vyn/platform/types.h"
+#include "vyn/platform/variant.h"
 
 namespace vyn {
 
@@ -219,6 +220,8 @@ using TDouble3DArray = std::vector<TDouble2DArray>;
 using TDouble4DArray = std::vector<TDouble3DArray>;
 using TPDblArray = std::vector<TPointDouble>;
 using TStrArray = std::vector<String>;
+// Variants; elements gained on resize are Empty.
+using TVariantArray = std::vector<Variant>;
 
 // ---------------------------------------------------------------------------------------------------
 // Event and progress callback types.

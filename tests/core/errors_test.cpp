@@ -1,0 +1,92 @@
+#include "vyn/core/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+
+#include "vyn/core/changenotify.h"
+
+namespace vyn {
+namespace {
+
+template <typename E>
+void ExpectCaughtAsFamily() {
+  try {
+    throw E(u"boom");
+  } catch (const EVYNError& Caught) {
+    EXPECT_EQ(Caught.Message(), u"boom");
+    EXPECT_NE(dynamic_cast<const E*>(&Caught), nullptr);
+    return;
+  }
+  ADD_FAILURE() << "not caught as EVYNError";
+}
+
+TEST(EVYNError, OneHandlerCatchesEveryClassOfTheFamily) {
+  ExpectCaughtAsFamily<EVYNError>();
+  ExpectCaughtAsFamily<EVYNColArrayError>();
+  ExpectCaughtAsFamily<EVYNStringlError>();
+  ExpectCaughtAsFamily<EVYNDStructError>();
+  ExpectCaughtAsFamily<EVYNCpuIdError>();
+  ExpectCaughtAsFamily<EVYNFileSysError>();
+  // ... and the family is part of the platform's exceptions.
+  EXPECT_THROW(throw EVYNDStructError(u"x"), Exception);
+}
+
+TEST(ComponentMessage, QuotesTheNameEvenWhenEmpty) {
+  TComponent Unnamed(nullptr);
+  EXPECT_EQ(ComponentMessage(Unnamed, u"not enough memory on heap"),
+            u"Component \"\": not enough memory on heap");
+  TComponent Named(nullptr);
+  Named.SetName(u"Matrix1");
+  try {
+    RaiseComponentError<EVYNDStructError>(Named, u"feature is not an integer");
+    FAIL() << "no exception";
+  } catch (const EVYNDStructError& E) {
+    EXPECT_STREQ(E.what(), "Component \"Matrix1\": feature is not an integer");
+  }
+}
+
+TEST(GuardAllocation, TurnsMemoryShortageIntoTheUnitsError) {
+  TComponent Palette(nullptr);
+  Palette.SetName(u"Pal");
+  EXPECT_EQ(GuardAllocation<EVYNColArrayError>(Palette, u"x", [] { return 7; }), 7);
+  try {
+    GuardAllocation<EVYNColArrayError>(Palette, u"not enough memory on heap",
+                                       []() -> int { throw std::bad_alloc(); });
+    FAIL() << "no exception";
+  } catch (const EVYNColArrayError& E) {
+    EXPECT_EQ(E.Message(), u"Component \"Pal\": not enough memory on heap");
+  }
+}
+
+class TSetting : public TChangeNotifier<TPersistent> {
+ public:
+  void SetValue(int V) {
+    FValue = V;
+    Changed();
+  }
+
+ private:
+  int FValue = 0;
+};
+
+TEST(TChangeNotifier, ChangedCallsOnChangeWithTheObjectAsSender) {
+  TSetting S;
+  S.SetValue(1);  // no handler: nothing happens
+  TObject* Seen = nullptr;
+  int Calls = 0;
+  S.SetOnChange([&](TObject* Sender) {
+    Seen = Sender;
+    ++Calls;
+  });
+  S.SetValue(2);
+  EXPECT_EQ(Calls, 1);
+  EXPECT_EQ(Seen, &S);
+  S.SetOnChange(nullptr);
+  S.SetValue(3);
+  EXPECT_EQ(Calls, 1);
+}
+
+}  // namespace
+}  // namespace vyn
