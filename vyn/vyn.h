@@ -4,4 +4,5 @@
 #include "vyn/core/univconst.h"
 #include "vyn/core/vynbase.h"
 #include "vyn/platform/platform.h"
+#include "vyn/text/stringl.h"
 #include "vyn/version.h"

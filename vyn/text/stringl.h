@@ -1,0 +1,5 @@
+// The string unit: number and value formatting, the character-level toolbox, searching,
+// tokenizing and parsing.
+#pragma once
+
+#include "vyn/text/toolbox.h"
