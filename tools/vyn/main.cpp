@@ -24,6 +24,12 @@ constexpr Command kCommands[] = {
     {"version", "", "show the library version", nullptr},
     {"info", "", "list the library's units in start-up order and whether each is initialised",
      &RunInfo},
+    {"format", "VALUE WIDTH DECIMALS",
+     "strff of an 80-bit VALUE (DECIMALS -2: exponent form; WIDTH < 0: zero padding)", &RunFormat},
+    {"sigdig", "VALUE WIDTH DIGITS", "VALUE with DIGITS significant digits (SigDigStr)",
+     &RunSigDig},
+    {"timestring", "SECONDS FORMAT", "a duration as clock text; FORMAT 0..5 (TimeString)",
+     &RunTimeString},
 };
 
 void PrintHelp(std::FILE* Out) {
