@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "vyn/platform/random.h"
+#include "vyn/text/toolbox.h"
+
 namespace vyn {
 namespace {
 
@@ -54,6 +57,17 @@ TEST(Module, DescriptorListsOneEntryPerUnitAndTheContainedUnits) {
   EXPECT_EQ(Names, (std::vector<std::string_view>{
                        "VYN_dstruct", "VYN_univconst", "VYN_stringl", "VYN_vynbase", "VYN_streams",
                        "VYN_filesys", "VYN_cpuid", "VYN_htmlsupport", "VYN_vyncolors"}));
+}
+
+TEST(Module, StringUnitStartUpBuiltTheSubstitutionTablesFromTheDefaultSeed) {
+  String All;
+  for (char16_t C = 1; C < 256; ++C) All.push_back(C);
+  const String AtLoad = Scramble(All);
+  EXPECT_NE(AtLoad, All);  // not the identity any more
+  const Integer Seed = RandSeed;
+  InitScramble(DefaultScrambleSeed);
+  EXPECT_EQ(Scramble(All), AtLoad);
+  RandSeed = Seed;
 }
 
 }  // namespace

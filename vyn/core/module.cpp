@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "vyn/core/detail/unitwork.h"
+
 namespace vyn {
 
 double ProcStat = 0.0;
@@ -39,7 +41,7 @@ std::array<TModuleUnit, kUnitCount> Units = {{
 constexpr std::array<TUnitWork, kUnitCount> Work = {{
     {&VynbaseStartup, nullptr},  // VYN_vynbase
     {nullptr, nullptr},          // VYN_vyncolors
-    {nullptr, nullptr},          // VYN_stringl
+    {&detail::StringlStartup, nullptr},  // VYN_stringl
     {nullptr, nullptr},          // VYN_dstruct
     {nullptr, nullptr},          // VYN_cpuid
     {nullptr, nullptr},          // VYN_filesys

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "vyn/core/univconst.h"
+#include "vyn/platform/convert.h"
 #include "vyn/platform/strings.h"
 #include "vyn/text/detail/find.h"
+#include "vyn/text/toolbox.h"
 
 namespace vyn {
 
@@ -389,19 +391,6 @@ String Strff(Extended X, Int64 Width, Int64 Decimals) {
   return S;
 }
 
-// Stand-in for the toolbox's blank stripping: removes leading and trailing U+0020.
-String StripBlanks(const String& S) {
-  const std::size_t First = S.find_first_not_of(u' ');
-  if (First == String::npos) return String();
-  return S.substr(First, S.find_last_not_of(u' ') - First + 1);
-}
-
-String Ascii(const char* Text) {
-  String S;
-  for (; *Text != 0; ++Text) S.push_back(static_cast<char16_t>(*Text));
-  return S;
-}
-
 // The upper and lower magnitude bounds of fixed notation in FormatData, by decimals.
 constexpr double kFixedHigh[9] = {999999999, 9999999.9, 999999.99, 99999.999, 9999.9999,
                                   999.99999, 99.999999, 9.9999999, 0.99999999};
@@ -434,10 +423,6 @@ String ParList(const T* Values, std::size_t Count, bool TrailingComma, Integer M
   S.back() = u']';
   if (TrailingComma) S.push_back(u',');
   return S;
-}
-
-String IntegerText(Integer V) {
-  return Ascii(std::to_string(V).c_str());
 }
 
 }  // namespace
@@ -493,18 +478,18 @@ String SigDigStr(double Value, Integer Width, Integer SigDigits) {
 
 String SigDigStr(double Value, Integer Width, Integer SigDigits, bool Strip) {
   const String S = SigDigStr(Value, Width, SigDigits);
-  return Strip ? StripBlanks(S) : S;
+  return Strip ? StripLTBlanks(S) : S;
 }
 
 String AutoFormatData(double Value, Integer SigDigits) {
   const Int64 S = std::clamp<Int64>(SigDigits, 2, 16);
   const Extended X = Value;
-  if (X == 0) return StripBlanks(Strff(X, 1, S - 1));
+  if (X == 0) return StripLTBlanks(Strff(X, 1, S - 1));
   const double Q = static_cast<double>(Log10(X));
   if (Q < static_cast<double>(S - 1) && Q > -1) {
-    return StripBlanks(Strff(X, 1, S - 1 - static_cast<Int64>(std::trunc(Q))));
+    return StripLTBlanks(Strff(X, 1, S - 1 - static_cast<Int64>(std::trunc(Q))));
   }
-  return StripBlanks(Strff(X, S + 6, -2));
+  return StripLTBlanks(Strff(X, S + 6, -2));
 }
 
 String AutoFormatData(double Value, Integer SigDigits, bool DecimalComma) {
@@ -526,7 +511,7 @@ String BinString(bool Value, const String& TrueText, const String& FalseText) {
 }
 
 TTriState StrToTriState(const String& Text) {
-  const String S = LowerCase(StripBlanks(Text));
+  const String S = LowerCase(StripLTBlanks(Text));
   if (S == u"true" || S == u"1" || S == u"+1" || S == u"yes") return tsTrue;
   if (S == u"false" || S == u"-1" || S == u"no") return tsFalse;
   return tsUndefined;
@@ -595,7 +580,7 @@ String TimeString(double Seconds, Byte Format) {
 }
 
 String SortableNumericString(const String& Text, WideChar C, Integer Position) {
-  String S = StripBlanks(Text);
+  String S = StripLTBlanks(Text);
   const Int64 N = std::min<Int64>(Position, kMaxSortPosition);
   const std::size_t Hit = detail::TTextFinder(std::u16string_view(&C, 1)).Find(S, 0);
   const Int64 P = Hit == detail::TTextFinder::npos ? 0 : static_cast<Int64>(Hit) + 1;
@@ -604,7 +589,7 @@ String SortableNumericString(const String& Text, WideChar C, Integer Position) {
 }
 
 String CreateParList(const TIntArray& Values, bool TrailingComma, Integer MaxCount) {
-  return ParList(Values.data(), Values.size(), TrailingComma, MaxCount, IntegerText);
+  return ParList(Values.data(), Values.size(), TrailingComma, MaxCount, IntToStr);
 }
 
 String CreateParList(const std::vector<Integer>& Values, bool TrailingComma) {
@@ -622,7 +607,7 @@ String CreateParList(const std::vector<double>& Values, bool TrailingComma) {
 }
 
 String CreateParList(std::initializer_list<Integer> Values, bool TrailingComma) {
-  return ParList(std::data(Values), Values.size(), TrailingComma, 0, IntegerText);
+  return ParList(std::data(Values), Values.size(), TrailingComma, 0, IntToStr);
 }
 
 String CreateParList(std::initializer_list<double> Values, bool TrailingComma) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "vyn/core/detail/unitwork.h"
 #include "vyn/platform/detail/utf8.h"
 #include "vyn/platform/random.h"
 #include "vyn/platform/strings.h"
@@ -385,6 +386,10 @@ void InitScramble(Integer Seed) {
     ScrambleInverse[static_cast<std::size_t>(R)] = static_cast<Byte>(I);
   }
 }
+
+namespace detail {
+void StringlStartup() { InitScramble(DefaultScrambleSeed); }
+}  // namespace detail
 
 String Scramble(const String& Text) {
   return MapThrough(Text, ScrambleForward);
