@@ -1,0 +1,591 @@
+#include "vyn/streams/primitives.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#if defined(__GLIBCXX__)
+#include <cxxabi.h>
+#endif
+
+#include "vyn/core/univconst.h"
+#include "vyn/platform/strings.h"
+#include "vyn/text/detail/find.h"
+
+namespace vyn {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little,
+              "binary values are stored in little-endian machine form");
+static_assert(sizeof(Integer) == 4 && sizeof(Single) == 4 && sizeof(Double) == 8);
+static_assert(std::numeric_limits<Extended>::digits == 64 && sizeof(Extended) >= 10,
+              "Extended must be the x87 80-bit type");
+
+// The bytes of an Extended on a stream: significand, then sign and exponent; the rest of the
+// in-memory object is padding.
+constexpr Int64 kExtendedBytes = 10;
+// WriteStringStream hands the stream blocks of this size.
+constexpr std::size_t kWriteBlockSize = 4096;
+// StreamAsString and ReadStreamUntil read blocks of this size.
+constexpr Int64 kReadBlockSize = 256;
+// Reading a whole stream for ExtractFromStream.
+constexpr Int64 kBulkBlockSize = 64 * 1024;
+// ScanStreamFPNum stops taking exponent digits into the number text beyond this exponent.
+constexpr Int64 kExponentCutOff = 4200;
+
+constexpr Byte kLF = 10;
+constexpr Byte kCR = 13;
+
+constexpr Integer SaturatedCount(Int64 N) {
+  return static_cast<Integer>(std::min<Int64>(N, std::numeric_limits<Integer>::max()));
+}
+
+// Reads one value of Count bytes (at most sizeof(T)) with the rule of the value readers: a value
+// made of the bytes that arrived, zero-filled, and ReadFailed when ReadBuffer raised anything.
+template <typename T>
+T ReadValue(TStream& Stream, bool& ReadFailed, Int64 Count = sizeof(T)) {
+  std::array<Byte, sizeof(T)> Bytes{};
+  try {
+    Stream.ReadBuffer(Bytes.data(), Count);
+    ReadFailed = false;
+  }
+#if defined(__GLIBCXX__)
+  catch (const abi::__forced_unwind&) {
+    throw;  // thread cancellation must go on unwinding
+  }
+#endif
+  catch (...) {
+    ReadFailed = true;
+  }
+  T Value;
+  std::memcpy(&Value, Bytes.data(), sizeof(T));
+  return Value;
+}
+
+template <typename T>
+void WriteValue(TStream& Stream, T Value, Int64 Count = sizeof(T)) {
+  std::array<Byte, sizeof(T)> Bytes;
+  std::memcpy(Bytes.data(), &Value, sizeof(T));
+  Stream.WriteBuffer(Bytes.data(), Count);
+}
+
+// The line reader for one terminator rule; IsEnd(Current, Previous) says whether Current ends the
+// line.
+template <typename EndTest>
+String ReadLine(TStream& Stream, bool& EndOfStream, EndTest IsEnd) {
+  String Line;
+  EndOfStream = false;
+  // The bytes are gathered here and appended to Line a run at a time, which costs less than
+  // growing Line by one character per byte.
+  Byte Run[256];
+  std::size_t InRun = 0;
+  Byte Current = 0;
+  for (;;) {
+    const Byte Previous = Current;
+    if (Stream.Read(&Current, 1) <= 0) {
+      EndOfStream = true;
+      Line.append(Run, Run + InRun);
+      return Line;
+    }
+    if (InRun == sizeof Run) {
+      Line.append(Run, Run + InRun);
+      InRun = 0;
+    }
+    Run[InRun++] = Current;
+    if (IsEnd(Current, Previous)) break;
+  }
+  Line.append(Run, Run + InRun - 1);  // without the terminator
+  if (!Line.empty() && (Line.back() == kCR || Line.back() == kLF)) Line.pop_back();
+  return Line;
+}
+
+void AppendBytes(String& Text, const Byte* Bytes, Int64 Count) {
+  Text.append(Bytes, Bytes + Count);
+}
+
+// The bytes of a result stream: the low byte of every code unit appended to Out.
+void AppendNarrowed(std::string& Out, std::u16string_view Text) {
+  for (const WideChar C : Text) Out.push_back(static_cast<char>(C & 0xFF));
+}
+
+// Replaces Out's contents by Bytes and rewinds it; Out is unchanged when it cannot grow.
+void ReplaceContents(TMemoryStream& Out, const std::string& Bytes) {
+  Out.SetSize(static_cast<Int64>(Bytes.size()));
+  if (!Bytes.empty()) std::memcpy(Out.Memory(), Bytes.data(), Bytes.size());
+  Out.SetPosition(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The number scanner
+
+enum TCharClass : Byte { ccSep, ccWs, ccSign, ccDigit, ccExp, ccOther };
+
+constexpr int8_t kRejected = -1;
+constexpr int8_t kAccepted = 9;
+// In the table: the exponent state when an exponent is allowed, else accepted.
+constexpr int8_t kExpOrAccept = 69;
+
+// kTransitions[State][Class] for states 1..8; row 0 is unused.
+constexpr int8_t kTransitions[9][6] = {
+    {kRejected, kRejected, kRejected, kRejected, kRejected, kRejected},
+    // SEP      WS         SIGN       DIGIT EXP           OTHER
+    {4, 1, 2, 3, kRejected, kRejected},                             // 1 start
+    {4, kRejected, kRejected, 3, kRejected, kRejected},             // 2 after the leading sign
+    {4, kAccepted, kAccepted, 3, kExpOrAccept, kAccepted},          // 3 integer digits
+    {kRejected, kAccepted, kAccepted, 5, kExpOrAccept, kAccepted},  // 4 after the separator
+    {kRejected, kAccepted, kAccepted, 5, kExpOrAccept, kAccepted},  // 5 fraction digits
+    {kRejected, kRejected, 7, 8, kRejected, kRejected},             // 6 after the exponent letter
+    {kRejected, kRejected, kRejected, 8, kRejected, kRejected},     // 7 after the exponent sign
+    {kAccepted, kAccepted, kAccepted, 8, kAccepted, kAccepted},     // 8 exponent digits
+};
+
+TCharClass ClassOf(Byte C, Integer SepMode) {
+  switch (SepMode) {
+    case 1:
+      if (C == '.') return ccSep;
+      break;
+    case 2:
+      if (C == ',') return ccSep;
+      break;
+    case 3:
+      if (C == '.' || C == ',') return ccSep;
+      break;
+    default:
+      break;
+  }
+  if (C == 9 || C == kLF || C == kCR || C == ' ') return ccWs;
+  if (C == '+' || C == '-') return ccSign;
+  if (C >= '0' && C <= '9') return ccDigit;
+  if (C == 'E') return ccExp;
+  return ccOther;
+}
+
+// The decimal power of the leading nonzero digit of Mantissa ("[-]digits[.digits]") times
+// 10^Exponent; only its sign matters, so that an out-of-range conversion can tell overflow from
+// underflow. Mantissa has a nonzero digit.
+Int64 DecimalMagnitude(std::string_view Mantissa, Int64 Exponent) {
+  const std::size_t Point = std::min(Mantissa.find('.'), Mantissa.size());
+  const std::size_t Lead = Mantissa.find_first_of("123456789");
+  const Int64 Power =
+      Lead < Point ? static_cast<Int64>(Point - Lead) - 1 : -static_cast<Int64>(Lead - Point);
+  return Power + Exponent;
+}
+
+// The double nearest to an accepted number text: "[+|-][digits][.[digits]][E[+|-]digits]" with a
+// digit or a "." in the mantissa and an exponent of at most kExponentCutOff.
+Double ConvertNumberText(std::string_view Accepted) {
+  if (!Accepted.empty() && Accepted[0] == '+') Accepted.remove_prefix(1);
+  std::string Text(Accepted);
+  std::size_t ExpAt = Text.find('E');
+  if (ExpAt == std::string::npos) ExpAt = Text.size();
+  // A mantissa ending in "." reads as if a 0 followed.
+  if (ExpAt > 0 && Text[ExpAt - 1] == '.') Text.insert(ExpAt++, 1, '0');
+
+  Double Value = 0;
+  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+  (void)End;
+  if (Error == std::errc::result_out_of_range) {
+    Int64 Exponent = 0;
+    if (ExpAt < Text.size()) {
+      std::size_t I = ExpAt + 1;
+      const bool Minus = I < Text.size() && Text[I] == '-';
+      if (I < Text.size() && (Text[I] == '-' || Text[I] == '+')) ++I;
+      for (; I < Text.size(); ++I) Exponent = Exponent * 10 + (Text[I] - '0');
+      if (Minus) Exponent = -Exponent;
+    }
+    const bool Negative = Text[0] == '-';
+    const std::size_t From = Negative ? 1 : 0;
+    const std::string_view Mantissa = std::string_view(Text).substr(From, ExpAt - From);
+    const bool Overflow = DecimalMagnitude(Mantissa, Exponent) >= 0;
+    Value = Overflow ? std::numeric_limits<Double>::infinity() : 0.0;
+    if (Negative) Value = -Value;
+  } else if (Error != std::errc()) {
+    Value = 0;  // not reached for texts the machine accepts
+  }
+  return Value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SearchAndReplace: the replacement text, parsed once into pieces.
+
+enum TPieceKind : Byte { pkLiteral, pkMatch, pkUpper, pkLower, pkCount, pkUnknown };
+
+struct TPiece {
+  TPieceKind Kind;
+  String Text;  // the literal text, or the unknown command's name
+  String Raw;   // an unknown command as written, brackets included
+};
+
+std::vector<TPiece> ParseReplacement(const String& Replace, const String& Brackets) {
+  std::vector<TPiece> Pieces;
+  auto AddLiteral = [&Pieces](std::u16string_view S) {
+    if (S.empty()) return;
+    if (Pieces.empty() || Pieces.back().Kind != pkLiteral) Pieces.push_back({pkLiteral, {}, {}});
+    Pieces.back().Text.append(S);
+  };
+  if (Brackets.size() != 2) {
+    AddLiteral(Replace);
+    return Pieces;
+  }
+  const WideChar Open = Brackets[0];
+  const WideChar Close = Brackets[1];
+  const std::u16string_view R = Replace;
+  std::size_t I = 0;
+  while (I < R.size()) {
+    const std::size_t At = R.find(Open, I);
+    if (At == std::u16string_view::npos) {
+      AddLiteral(R.substr(I));
+      break;
+    }
+    AddLiteral(R.substr(I, At - I));
+    if (At + 1 < R.size() && R[At + 1] == Open) {
+      AddLiteral(R.substr(At, 1));
+      I = At + 2;
+      continue;
+    }
+    const std::size_t Closing = R.find(Close, At + 1);
+    if (Closing == std::u16string_view::npos) {
+      AddLiteral(R.substr(At));
+      break;
+    }
+    const String Name(R.substr(At + 1, Closing - At - 1));
+    const String Key = LowerCase(Name);
+    if (Key == u"match") {
+      Pieces.push_back({pkMatch, {}, {}});
+    } else if (Key == u"upper") {
+      Pieces.push_back({pkUpper, {}, {}});
+    } else if (Key == u"lower") {
+      Pieces.push_back({pkLower, {}, {}});
+    } else if (Key == u"count") {
+      Pieces.push_back({pkCount, {}, {}});
+    } else {
+      Pieces.push_back({pkUnknown, Name, String(R.substr(At, Closing - At + 1))});
+    }
+    I = Closing + 1;
+  }
+  return Pieces;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+void WriteStringStream(TStream& Stream, const String& Text) {
+  std::array<Byte, kWriteBlockSize> Block;
+  std::size_t Done = 0;
+  while (Done < Text.size()) {
+    const std::size_t N = std::min(kWriteBlockSize, Text.size() - Done);
+    for (std::size_t I = 0; I < N; ++I) Block[I] = static_cast<Byte>(Text[Done + I] & 0xFF);
+    Stream.WriteBuffer(Block.data(), static_cast<Int64>(N));
+    Done += N;
+  }
+}
+
+void WriteLnStream(TStream& Stream, const String& Text) {
+  WriteStringStream(Stream, Text);
+  const Byte LineEnd[2] = {kCR, kLF};
+  Stream.WriteBuffer(LineEnd, 2);
+}
+
+void WriteLongintToStream(TStream& Stream, Integer Value) {
+  WriteValue(Stream, Value);
+}
+void WriteSingleToStream(TStream& Stream, Single Value) {
+  WriteValue(Stream, Value);
+}
+void WriteDoubleToStream(TStream& Stream, Double Value) {
+  WriteValue(Stream, Value);
+}
+void WriteExtendedToStream(TStream& Stream, Extended Value) {
+  WriteValue(Stream, Value, kExtendedBytes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading values
+
+Integer ReadLongintFromStream(TStream& Stream, bool& ReadFailed) {
+  return ReadValue<Integer>(Stream, ReadFailed);
+}
+Single ReadSingleFromStream(TStream& Stream, bool& ReadFailed) {
+  return ReadValue<Single>(Stream, ReadFailed);
+}
+Double ReadDoubleFromStream(TStream& Stream, bool& ReadFailed) {
+  return ReadValue<Double>(Stream, ReadFailed);
+}
+Extended ReadExtendedFromStream(TStream& Stream, bool& ReadFailed) {
+  return ReadValue<Extended>(Stream, ReadFailed, kExtendedBytes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading text
+
+String ReadLnStream(TStream& Stream, bool& EndOfStream, Integer Mode) {
+  switch (Mode) {
+    case 0:
+      return ReadLine(Stream, EndOfStream, [](Byte C, Byte) { return C == kLF; });
+    case 1:
+      return ReadLine(Stream, EndOfStream, [](Byte C, Byte) { return C == kCR; });
+    case 2:
+      return ReadLine(Stream, EndOfStream, [](Byte C, Byte) { return C == kCR || C == kLF; });
+    case 3:
+      return ReadLine(Stream, EndOfStream, [](Byte C, Byte P) { return C == kCR && P == kLF; });
+    case 4:
+      return ReadLine(Stream, EndOfStream, [](Byte C, Byte P) { return C == kLF && P == kCR; });
+    default:
+      return ReadLine(Stream, EndOfStream, [](Byte, Byte) { return false; });
+  }
+}
+
+String StreamAsString(TStream& Stream) {
+  String Text;
+  Byte Block[kReadBlockSize];
+  for (;;) {
+    const Int64 N = Stream.Read(Block, kReadBlockSize);
+    if (N > 0) AppendBytes(Text, Block, N);
+    if (N < kReadBlockSize) return Text;
+  }
+}
+
+bool FindInStream(TStream& Stream, Byte Wanted) {
+  Byte B = 0;
+  while (Stream.Read(&B, 1) > 0) {
+    if (B == Wanted) return true;
+  }
+  return false;
+}
+
+String ReadStreamUntil(TStream& Stream, const String& EndText, Integer& Status) {
+  Status = -1;
+  const String Wanted = LowerCase(EndText);
+  const std::size_t M = Wanted.size();
+  const detail::TTextFinder Finder(Wanted);
+  const Int64 Start = Stream.Position();
+
+  String Text;
+  // The lower-cased end of Text from WindowStart on: the characters an occurrence completed by
+  // the next block can start at.
+  String Window;
+  std::size_t WindowStart = 0;
+  std::size_t Hit = detail::TTextFinder::npos;
+  Byte Block[kReadBlockSize];
+  for (;;) {
+    const Int64 N = Stream.Read(Block, kReadBlockSize);
+    if (N > 0) {
+      AppendBytes(Text, Block, N);
+      if (M > 0) Window.append(LowerCase(std::u16string_view(Text).substr(Text.size() - N)));
+    }
+    if (M > 0) {
+      const std::size_t At = Finder.Find(Window, 0);
+      if (At != detail::TTextFinder::npos) {
+        Hit = WindowStart + At;
+        break;
+      }
+    }
+    if (N < kReadBlockSize) break;
+    if (M > 0 && Window.size() >= M) {
+      WindowStart += Window.size() - (M - 1);
+      Window.erase(0, Window.size() - (M - 1));
+    }
+  }
+  if (Hit == detail::TTextFinder::npos) return Text;
+  Status = 0;
+  Text.resize(Hit + M);
+  Stream.SetPosition(Start + static_cast<Int64>(Hit + M));
+  return Text;
+}
+
+Integer CountLinesInStream(TStream& Stream) {
+  Int64 Lines = 0;
+  Byte B = 0;
+  while (Stream.Read(&B, 1) > 0) {
+    if (B == kLF) ++Lines;
+  }
+  return SaturatedCount(Lines);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scanning numbers
+
+Integer ScanStreamDecimal(TStream& Stream) {
+  Byte C = ' ';
+  bool Ok = true;  // whether the last read brought a byte
+  auto Next = [&Stream, &C, &Ok] {
+    Byte B = 0;
+    Ok = Stream.Read(&B, 1) > 0;
+    if (Ok) C = B;
+  };
+  while (Ok && (C == ' ' || C == kLF || C == kCR)) Next();
+  bool Negative = false;
+  if (C == '-') {
+    Negative = true;
+    Next();
+  } else if (C == '+') {
+    Next();
+  }
+  uint32_t Value = 0;  // wraps on overflow, as 32-bit two's complement does
+  while (Ok && C >= '0' && C <= '9') {
+    const uint32_t Digit = C - '0';
+    Next();
+    Value = Value * 10 + Digit;
+  }
+  return static_cast<Integer>(Negative ? 0u - Value : Value);
+}
+
+Double ScanStreamFPNum(TStream& Stream, bool ExpAllowed, Integer SepMode) {
+  std::string Text;
+  Int64 ExpValue = 0;  // the exponent digits so far, saturated just above the cut-off
+  int State = 1;
+  while (State != kAccepted && State != kRejected) {
+    Byte C = 'Z';  // the end of the stream reads as a letter: OTHER
+    if (Stream.Read(&C, 1) <= 0) C = 'Z';
+    if (C >= 'a' && C <= 'z') C = static_cast<Byte>(C - 'a' + 'A');
+    const TCharClass Class = ClassOf(C, SepMode);
+    const int From = State;
+    State = kTransitions[From][Class];
+    if (State == kExpOrAccept) State = ExpAllowed ? 6 : kAccepted;
+    if (Class == ccDigit && From >= 6) {
+      ExpValue = std::min(ExpValue * 10 + (C - '0'), kExponentCutOff + 1);
+    }
+    if (State == kAccepted || State == kRejected) break;
+    if (C <= ' ' || ExpValue > kExponentCutOff) continue;
+    Text.push_back(C == ',' ? '.' : static_cast<char>(C));
+  }
+  if (State == kRejected) return 0;
+  const Double Max = static_cast<Double>(uc_MaxDouble);
+  return std::clamp(ConvertNumberText(Text), -Max, Max);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copying with replacements and extracting parts
+
+Integer SearchAndReplace(TMemoryStream& In, TMemoryStream& Out, const String& Search,
+                         const String& Replace, bool IgnoreCase, Integer StartOffset,
+                         Integer MaxCount, const String& Brackets,
+                         TSRUnknownModifierEvent OnUnknown) {
+  const String Text = Latin1ToString(std::string_view(reinterpret_cast<const char*>(In.Memory()),
+                                                      static_cast<std::size_t>(In.Size())));
+  // ASCII folding keeps every length, so positions found in the folded copy hold in Text.
+  const String Folded = IgnoreCase ? LowerCase(Text) : String();
+  const String Wanted = IgnoreCase ? LowerCase(Search) : Search;
+  const std::u16string_view Haystack = IgnoreCase ? std::u16string_view(Folded) : Text;
+  const detail::TTextFinder Finder(Wanted);
+  const std::vector<TPiece> Pieces = ParseReplacement(Replace, Brackets);
+
+  std::string Result;
+  Result.reserve(Text.size());
+  std::size_t Done = 0;  // Text[0, Done) is in Result
+  Int64 Count = 0;
+  std::size_t Hit = StartOffset <= 0 ? 0 : static_cast<std::size_t>(StartOffset);
+  while (MaxCount <= 0 || Count < MaxCount) {
+    Hit = Finder.Find(Haystack, Hit);
+    if (Hit == detail::TTextFinder::npos) break;
+    ++Count;
+    AppendNarrowed(Result, std::u16string_view(Text).substr(Done, Hit - Done));
+    const std::u16string_view Match = std::u16string_view(Text).substr(Hit, Wanted.size());
+    for (const TPiece& Piece : Pieces) {
+      switch (Piece.Kind) {
+        case pkLiteral:
+          AppendNarrowed(Result, Piece.Text);
+          break;
+        case pkMatch:
+          AppendNarrowed(Result, Match);
+          break;
+        case pkUpper:
+          AppendNarrowed(Result, UpperCase(Match));
+          break;
+        case pkLower:
+          AppendNarrowed(Result, LowerCase(Match));
+          break;
+        case pkCount:
+          Result += std::to_string(Count);
+          break;
+        case pkUnknown:
+          if (OnUnknown == nullptr) {
+            AppendNarrowed(Result, Piece.Raw);
+          } else {
+            String Substring(Match);
+            OnUnknown(Piece.Text, Substring);
+            AppendNarrowed(Result, Substring);
+          }
+          break;
+      }
+    }
+    Done = Hit + Wanted.size();
+    Hit = Done;
+  }
+  AppendNarrowed(Result, std::u16string_view(Text).substr(Done));
+  ReplaceContents(Out, Result);
+  return SaturatedCount(Count);
+}
+
+Integer ExtractFromStream(TStream& Stream, TMemoryStream& Out, TStringList& Markers) {
+  String Text;
+  std::vector<Byte> Block(static_cast<std::size_t>(kBulkBlockSize));
+  for (;;) {
+    const Int64 N = Stream.Read(Block.data(), kBulkBlockSize);
+    if (N <= 0) break;
+    AppendBytes(Text, Block.data(), N);
+  }
+
+  struct TPair {
+    std::size_t Index;  // of the start marker in Markers
+    detail::TTextFinder StartFinder;
+    detail::TTextFinder EndFinder;
+    std::size_t NextStart = 0;  // the first start marker at or after the scan position
+    bool Known = false;         // NextStart is valid
+  };
+  // The finders keep views of the markers, so the markers are copied first and stay put.
+  const std::vector<String> Marks(Markers.begin(), Markers.end());
+  std::vector<TPair> Pairs;
+  for (std::size_t I = 0; I + 1 < Marks.size(); I += 2) {
+    if (Marks[I].empty() || Marks[I + 1].empty()) continue;
+    Pairs.push_back({I, detail::TTextFinder(Marks[I]), detail::TTextFinder(Marks[I + 1])});
+  }
+
+  std::string Result;
+  Int64 Parts = 0;
+  std::size_t Pos = 0;
+  while (!Pairs.empty()) {
+    // The earliest start marker; pairs whose start marker no longer occurs are dropped.
+    TPair* Best = nullptr;
+    for (auto It = Pairs.begin(); It != Pairs.end();) {
+      if (!It->Known || It->NextStart < Pos) {
+        It->NextStart = It->StartFinder.Find(Text, Pos);
+        It->Known = true;
+      }
+      if (It->NextStart == detail::TTextFinder::npos) {
+        It = Pairs.erase(It);
+        continue;
+      }
+      if (Best == nullptr || It->NextStart < Best->NextStart) Best = &*It;
+      ++It;
+    }
+    if (Best == nullptr) break;
+    const std::size_t Body = Best->NextStart + Marks[Best->Index].size();
+    const std::size_t End = Best->EndFinder.Find(Text, Body);
+    if (End == detail::TTextFinder::npos) {
+      // No end marker after this start, so none after any later start of the pair either: the
+      // pair is done, and the other pairs are looked for from the same place.
+      Pairs.erase(Pairs.begin() + (Best - Pairs.data()));
+      continue;
+    }
+    AppendNarrowed(Result, std::u16string_view(Text).substr(Body, End - Body));
+    ++Parts;
+    Pos = End + Marks[Best->Index + 1].size();
+  }
+  ReplaceContents(Out, Result);
+  return SaturatedCount(Parts);
+}
+
+}  // namespace vyn

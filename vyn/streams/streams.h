@@ -1,0 +1,13 @@
+// The stream unit: binary values, byte text, lines and numbers on byte streams.
+//
+//   #include "vyn/streams/streams.h"
+//
+//   TFileStream File(u"C:\\data\\run1.asc", fmOpenRead);
+//   bool AtEnd = false;
+//   String Header = ReadLnStream(File, AtEnd, 4);
+//   Integer Columns = ScanStreamDecimal(File);
+//
+// See primitives.h for the functions and the rules they share.
+#pragma once
+
+#include "vyn/streams/primitives.h"
