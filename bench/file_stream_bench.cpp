@@ -13,23 +13,17 @@
 #include "vyn/platform/stream.h"
 #include "vyn/platform/strings.h"
 
+#include "bench_files.h"
+
 namespace {
 
 constexpr std::int64_t kFileSize = std::int64_t{64} << 20;
 
-class TBenchFile {
- public:
-  TBenchFile() {
-    char Template[] = "/tmp/vyn-bench-XXXXXX";
-    if (::mkdtemp(Template) == nullptr) {
-      std::perror("mkdtemp");
-      std::exit(1);
-    }
-    FDir = Template;
-    FPath = FDir + "/data.bin";
+// Bytes of a simple generator, the same on every run.
+const vyn::bench::TBenchFile& BenchFile() {
+  static const vyn::bench::TBenchFile File([](std::ofstream& Out) {
     std::vector<char> Block(1 << 20);
     std::uint32_t X = 12345;
-    std::ofstream Out(FPath, std::ios::binary);
     for (std::int64_t Written = 0; Written < kFileSize;
          Written += static_cast<std::int64_t>(Block.size())) {
       for (auto& C : Block) {
@@ -38,20 +32,7 @@ class TBenchFile {
       }
       Out.write(Block.data(), static_cast<std::streamsize>(Block.size()));
     }
-  }
-  ~TBenchFile() {
-    std::error_code Ignored;
-    std::filesystem::remove_all(FDir, Ignored);
-  }
-  const std::string& Path() const { return FPath; }
-
- private:
-  std::string FDir;
-  std::string FPath;
-};
-
-const TBenchFile& BenchFile() {
-  static const TBenchFile File;
+  });
   return File;
 }
 

@@ -15,20 +15,15 @@
 #include "vyn/platform/strings.h"
 #include "vyn/streams/streams.h"
 
+#include "bench_files.h"
+
 namespace {
 
 constexpr std::int64_t kFileSize = std::int64_t{64} << 20;
 
-class TBenchFile {
- public:
-  TBenchFile() {
-    char Template[] = "/tmp/vyn-bench-XXXXXX";
-    if (::mkdtemp(Template) == nullptr) {
-      std::perror("mkdtemp");
-      std::exit(1);
-    }
-    FDir = Template;
-    FPath = FDir + "/lines.txt";
+// Lines of 0..119 printable bytes ended by CR LF, the same on every run.
+const vyn::bench::TBenchFile& BenchFile() {
+  static const vyn::bench::TBenchFile File([](std::ofstream& Out) {
     std::string Text;
     Text.reserve(static_cast<std::size_t>(kFileSize));
     std::uint32_t X = 12345;
@@ -42,22 +37,8 @@ class TBenchFile {
       Text += "\r\n";
     }
     Text.resize(static_cast<std::size_t>(kFileSize));
-    std::ofstream Out(FPath, std::ios::binary);
     Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
-  }
-  ~TBenchFile() {
-    std::error_code Ignored;
-    std::filesystem::remove_all(FDir, Ignored);
-  }
-  const std::string& Path() const { return FPath; }
-
- private:
-  std::string FDir;
-  std::string FPath;
-};
-
-const TBenchFile& BenchFile() {
-  static const TBenchFile File;
+  });
   return File;
 }
 

@@ -13,18 +13,16 @@
 #include "vyn/platform/paths.h"
 #include "vyn/platform/textfile.h"
 
+#include "bench_files.h"
+
 namespace {
 
 constexpr std::size_t kFileBytes = std::size_t{64} << 20;
 
 // The sample file, written on first use into a scratch directory that is removed at exit.
 struct TSample {
-  TSample() {
-    char Templ[] = "/tmp/vyn-bench-XXXXXX";
-    if (::mkdtemp(Templ) == nullptr) std::abort();
-    Dir = Templ;
-    Path = Dir + "/lines.txt";
-    std::ofstream Out(Path, std::ios::binary);
+  std::size_t Size = 0;
+  vyn::bench::TBenchFile File{[this](std::ofstream& Out) {
     std::string Line;
     for (std::uint32_t I = 0; Size < kFileBytes; ++I) {
       Line = "row " + std::to_string(I) + " value " + std::to_string(I * 7919 % 100000);
@@ -36,11 +34,8 @@ struct TSample {
       Out << Line;
       Size += Line.size();
     }
-  }
-  ~TSample() { std::filesystem::remove_all(Dir); }
-
-  std::string Dir, Path;
-  std::size_t Size = 0;
+  }};
+  const std::string& Path = File.Path();
 };
 
 const TSample& Sample() {

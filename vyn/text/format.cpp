@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "vyn/core/univconst.h"
@@ -102,18 +103,14 @@ class TBigNat {
   }
 
   // Divides in place, rounding down, and returns the remainder.
+  // DivSmall lets the compiler divide by a constant; DivBy takes any divisor.
   template <std::uint32_t D>
   std::uint32_t DivSmall() {
-    std::uint64_t Rem = 0;
-    for (std::size_t I = FLimbs.size(); I-- > 0;) {
-      const std::uint64_t Cur = Rem << 32 | FLimbs[I];
-      FLimbs[I] = static_cast<std::uint32_t>(Cur / D);
-      Rem = Cur % D;
-    }
-    Trim();
-    return static_cast<std::uint32_t>(Rem);
+    return Divide(std::integral_constant<std::uint32_t, D>{});
   }
-  std::uint32_t DivBy(std::uint32_t D) {
+  std::uint32_t DivBy(std::uint32_t D) { return Divide(D); }
+  template <typename Divisor>
+  std::uint32_t Divide(Divisor D) {
     std::uint64_t Rem = 0;
     for (std::size_t I = FLimbs.size(); I-- > 0;) {
       const std::uint64_t Cur = Rem << 32 | FLimbs[I];
