@@ -2,4 +2,5 @@
 // tokenizing and parsing.
 #pragma once
 
+#include "vyn/text/search.h"
 #include "vyn/text/toolbox.h"
