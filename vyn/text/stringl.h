@@ -3,4 +3,5 @@
 #pragma once
 
 #include "vyn/text/format.h"
+#include "vyn/text/search.h"
 #include "vyn/text/toolbox.h"

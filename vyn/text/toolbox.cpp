@@ -388,7 +388,9 @@ void InitScramble(Integer Seed) {
 }
 
 namespace detail {
-void StringlStartup() { InitScramble(DefaultScrambleSeed); }
+void StringlStartup() {
+  InitScramble(DefaultScrambleSeed);
+}
 }  // namespace detail
 
 String Scramble(const String& Text) {
