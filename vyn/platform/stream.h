@@ -108,6 +108,14 @@ class VYN_API TMemoryStream : public TStream {
   // memory cannot be had.
   void SetSize(Int64 NewSize) override;
 
+  // Reads one byte: the same as Read(&B, 1) == 1, without a virtual call, for readers that take a
+  // stream byte by byte.
+  bool ReadByte(Byte& B) {
+    if (FPosition >= static_cast<Int64>(FData.size())) return false;
+    B = FData[static_cast<std::size_t>(FPosition++)];
+    return true;
+  }
+
   Byte* Memory() { return FData.data(); }
   const Byte* Memory() const { return FData.data(); }
   // Empties the stream: size and position 0.
@@ -173,6 +181,16 @@ class VYN_API TFileStream : public TStream {
   // "FileName". reason" when the file cannot change its size (for instance opened with
   // fmOpenRead).
   void SetSize(Int64 NewSize) override;
+
+  // Reads one byte: the same as Read(&B, 1) == 1, without a virtual call when the byte lies in the
+  // read window, for readers that take a stream byte by byte.
+  bool ReadByte(Byte& B) {
+    if (FPosition >= FWindowStart && FPosition - FWindowStart < FWindowLength) {
+      B = FWindow[static_cast<std::size_t>(FPosition++ - FWindowStart)];
+      return true;
+    }
+    return Read(&B, 1) == 1;
+  }
 
   // Hands the pending writes to the system (this is not a sync to the disk).
   void FlushBuffers();

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <typeinfo>
 #include <vector>
 
 #if defined(__GLIBCXX__)
@@ -79,10 +80,28 @@ void WriteValue(TStream& Stream, T Value, Int64 Count = sizeof(T)) {
   Stream.WriteBuffer(Bytes.data(), Count);
 }
 
+// Calls Body with a callable that reads one byte as Read(&B, 1) does (true when a byte arrived).
+// The platform's own file and memory streams are read through their inline ReadByte, the same read
+// without a virtual call per byte; any other stream, a derived class included (it may count or
+// change its reads), gets one Read call per byte.
+template <typename F>
+decltype(auto) WithByteReader(TStream& Stream, F&& Body) {
+  const std::type_info& Type = typeid(Stream);
+  if (Type == typeid(TFileStream)) {
+    auto& File = static_cast<TFileStream&>(Stream);
+    return Body([&File](Byte& B) { return File.ReadByte(B); });
+  }
+  if (Type == typeid(TMemoryStream) || Type == typeid(TStringStream)) {
+    auto& Memory = static_cast<TMemoryStream&>(Stream);
+    return Body([&Memory](Byte& B) { return Memory.ReadByte(B); });
+  }
+  return Body([&Stream](Byte& B) { return Stream.Read(&B, 1) > 0; });
+}
+
 // The line reader for one terminator rule; IsEnd(Current, Previous) says whether Current ends the
 // line.
-template <typename EndTest>
-String ReadLine(TStream& Stream, bool& EndOfStream, EndTest IsEnd) {
+template <typename ByteReader, typename EndTest>
+String ReadLine(ByteReader ReadByte, bool& EndOfStream, EndTest IsEnd) {
   String Line;
   EndOfStream = false;
   // The bytes are gathered here and appended to Line a run at a time, which costs less than
@@ -92,7 +111,7 @@ String ReadLine(TStream& Stream, bool& EndOfStream, EndTest IsEnd) {
   Byte Current = 0;
   for (;;) {
     const Byte Previous = Current;
-    if (Stream.Read(&Current, 1) <= 0) {
+    if (!ReadByte(Current)) {
       EndOfStream = true;
       Line.append(Run, Run + InRun);
       return Line;
@@ -331,20 +350,22 @@ Extended ReadExtendedFromStream(TStream& Stream, bool& ReadFailed) {
 // Reading text
 
 String ReadLnStream(TStream& Stream, bool& EndOfStream, Integer Mode) {
-  switch (Mode) {
-    case 0:
-      return ReadLine(Stream, EndOfStream, [](Byte C, Byte) { return C == kLF; });
-    case 1:
-      return ReadLine(Stream, EndOfStream, [](Byte C, Byte) { return C == kCR; });
-    case 2:
-      return ReadLine(Stream, EndOfStream, [](Byte C, Byte) { return C == kCR || C == kLF; });
-    case 3:
-      return ReadLine(Stream, EndOfStream, [](Byte C, Byte P) { return C == kCR && P == kLF; });
-    case 4:
-      return ReadLine(Stream, EndOfStream, [](Byte C, Byte P) { return C == kLF && P == kCR; });
-    default:
-      return ReadLine(Stream, EndOfStream, [](Byte, Byte) { return false; });
-  }
+  return WithByteReader(Stream, [&](auto ReadByte) -> String {
+    switch (Mode) {
+      case 0:
+        return ReadLine(ReadByte, EndOfStream, [](Byte C, Byte) { return C == kLF; });
+      case 1:
+        return ReadLine(ReadByte, EndOfStream, [](Byte C, Byte) { return C == kCR; });
+      case 2:
+        return ReadLine(ReadByte, EndOfStream, [](Byte C, Byte) { return C == kCR || C == kLF; });
+      case 3:
+        return ReadLine(ReadByte, EndOfStream, [](Byte C, Byte P) { return C == kCR && P == kLF; });
+      case 4:
+        return ReadLine(ReadByte, EndOfStream, [](Byte C, Byte P) { return C == kLF && P == kCR; });
+      default:
+        return ReadLine(ReadByte, EndOfStream, [](Byte, Byte) { return false; });
+    }
+  });
 }
 
 String StreamAsString(TStream& Stream) {
@@ -358,11 +379,13 @@ String StreamAsString(TStream& Stream) {
 }
 
 bool FindInStream(TStream& Stream, Byte Wanted) {
-  Byte B = 0;
-  while (Stream.Read(&B, 1) > 0) {
-    if (B == Wanted) return true;
-  }
-  return false;
+  return WithByteReader(Stream, [Wanted](auto ReadByte) {
+    Byte B = 0;
+    while (ReadByte(B)) {
+      if (B == Wanted) return true;
+    }
+    return false;
+  });
 }
 
 String ReadStreamUntil(TStream& Stream, const String& EndText, Integer& Status) {
@@ -406,12 +429,14 @@ String ReadStreamUntil(TStream& Stream, const String& EndText, Integer& Status) 
 }
 
 Integer CountLinesInStream(TStream& Stream) {
-  Int64 Lines = 0;
-  Byte B = 0;
-  while (Stream.Read(&B, 1) > 0) {
-    if (B == kLF) ++Lines;
-  }
-  return SaturatedCount(Lines);
+  return WithByteReader(Stream, [](auto ReadByte) {
+    Int64 Lines = 0;
+    Byte B = 0;
+    while (ReadByte(B)) {
+      if (B == kLF) ++Lines;
+    }
+    return SaturatedCount(Lines);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -29,9 +29,11 @@
 // - Case-insensitive comparison folds the ASCII letters A..Z onto a..z only.
 // - Readers never raise at the end of the stream; they report it through their flag, status or
 //   result. Writers let the stream's EWriteError (from WriteBuffer) pass to the caller.
-// - ReadLnStream, FindInStream, CountLinesInStream and both scanners ask the stream for one byte
-//   per Read call, so they read exactly as far as they say and no further; on a file stream the
-//   stream's own buffer keeps that cheap.
+// - ReadLnStream, FindInStream, CountLinesInStream and both scanners take one byte per read, so
+//   they read exactly as far as they say and no further. A stream of another class gets one Read
+//   call per byte; the platform's TFileStream, TMemoryStream and TStringStream are read through
+//   their inline ReadByte (the same read without the virtual call), and the file stream's buffer
+//   keeps it cheap.
 #pragma once
 
 #include "vyn/platform/export.h"
