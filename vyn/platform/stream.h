@@ -108,12 +108,11 @@ class VYN_API TMemoryStream : public TStream {
   // memory cannot be had.
   void SetSize(Int64 NewSize) override;
 
-  // Reads one byte: the same as Read(&B, 1) == 1, without a virtual call, for readers that take a
-  // stream byte by byte.
-  bool ReadByte(Byte& B) {
-    if (FPosition >= static_cast<Int64>(FData.size())) return false;
-    B = FData[static_cast<std::size_t>(FPosition++)];
-    return true;
+  // Reads one byte and returns it (0..255), or -1 at the end: the same as Read(&B, 1), without a
+  // virtual call, for readers that take a stream byte by byte.
+  int ReadByte() {
+    if (FPosition >= static_cast<Int64>(FData.size())) return -1;
+    return FData[static_cast<std::size_t>(FPosition++)];
   }
 
   Byte* Memory() { return FData.data(); }
@@ -182,14 +181,15 @@ class VYN_API TFileStream : public TStream {
   // fmOpenRead).
   void SetSize(Int64 NewSize) override;
 
-  // Reads one byte: the same as Read(&B, 1) == 1, without a virtual call when the byte lies in the
-  // read window, for readers that take a stream byte by byte.
-  bool ReadByte(Byte& B) {
+  // Reads one byte and returns it (0..255), or -1 at the end: the same as Read(&B, 1), without a
+  // virtual call when the byte lies in the read window, for readers that take a stream byte by
+  // byte.
+  int ReadByte() {
     if (FPosition >= FWindowStart && FPosition - FWindowStart < FWindowLength) {
-      B = FWindow[static_cast<std::size_t>(FPosition++ - FWindowStart)];
-      return true;
+      return FWindow[static_cast<std::size_t>(FPosition++ - FWindowStart)];
     }
-    return Read(&B, 1) == 1;
+    Byte B = 0;
+    return Read(&B, 1) == 1 ? B : -1;
   }
 
   // Hands the pending writes to the system (this is not a sync to the disk).

@@ -80,22 +80,25 @@ void WriteValue(TStream& Stream, T Value, Int64 Count = sizeof(T)) {
   Stream.WriteBuffer(Bytes.data(), Count);
 }
 
-// Calls Body with a callable that reads one byte as Read(&B, 1) does (true when a byte arrived).
-// The platform's own file and memory streams are read through their inline ReadByte, the same read
-// without a virtual call per byte; any other stream, a derived class included (it may count or
+// Calls Body with a callable that reads one byte as Read(&B, 1) does and returns it, or -1 at the
+// end. The platform's own file and memory streams are read through their inline ReadByte, the same
+// read without a virtual call per byte; any other stream, a derived class included (it may count or
 // change its reads), gets one Read call per byte.
 template <typename F>
 decltype(auto) WithByteReader(TStream& Stream, F&& Body) {
   const std::type_info& Type = typeid(Stream);
   if (Type == typeid(TFileStream)) {
     auto& File = static_cast<TFileStream&>(Stream);
-    return Body([&File](Byte& B) { return File.ReadByte(B); });
+    return Body([&File] { return File.ReadByte(); });
   }
   if (Type == typeid(TMemoryStream) || Type == typeid(TStringStream)) {
     auto& Memory = static_cast<TMemoryStream&>(Stream);
-    return Body([&Memory](Byte& B) { return Memory.ReadByte(B); });
+    return Body([&Memory] { return Memory.ReadByte(); });
   }
-  return Body([&Stream](Byte& B) { return Stream.Read(&B, 1) > 0; });
+  return Body([&Stream] {
+    Byte B = 0;
+    return Stream.Read(&B, 1) > 0 ? int{B} : -1;
+  });
 }
 
 // The line reader for one terminator rule; IsEnd(Current, Previous) says whether Current ends the
@@ -104,26 +107,28 @@ template <typename ByteReader, typename EndTest>
 String ReadLine(ByteReader ReadByte, bool& EndOfStream, EndTest IsEnd) {
   String Line;
   EndOfStream = false;
-  // The bytes are gathered here and appended to Line a run at a time, which costs less than
+  // The characters are gathered here and appended to Line a run at a time, which costs less than
   // growing Line by one character per byte.
-  Byte Run[256];
+  char16_t Run[256];
   std::size_t InRun = 0;
-  Byte Current = 0;
+  char16_t Current = 0;
   for (;;) {
-    const Byte Previous = Current;
-    if (!ReadByte(Current)) {
+    const char16_t Previous = Current;
+    const int B = ReadByte();
+    if (B < 0) {
       EndOfStream = true;
-      Line.append(Run, Run + InRun);
+      Line.append(Run, InRun);
       return Line;
     }
-    if (InRun == sizeof Run) {
-      Line.append(Run, Run + InRun);
+    Current = static_cast<char16_t>(B);
+    if (InRun == std::size(Run)) {
+      Line.append(Run, InRun);
       InRun = 0;
     }
     Run[InRun++] = Current;
     if (IsEnd(Current, Previous)) break;
   }
-  Line.append(Run, Run + InRun - 1);  // without the terminator
+  Line.append(Run, InRun - 1);  // without the terminator
   if (!Line.empty() && (Line.back() == kCR || Line.back() == kLF)) Line.pop_back();
   return Line;
 }
@@ -353,17 +358,20 @@ String ReadLnStream(TStream& Stream, bool& EndOfStream, Integer Mode) {
   return WithByteReader(Stream, [&](auto ReadByte) -> String {
     switch (Mode) {
       case 0:
-        return ReadLine(ReadByte, EndOfStream, [](Byte C, Byte) { return C == kLF; });
+        return ReadLine(ReadByte, EndOfStream, [](char16_t C, char16_t) { return C == kLF; });
       case 1:
-        return ReadLine(ReadByte, EndOfStream, [](Byte C, Byte) { return C == kCR; });
+        return ReadLine(ReadByte, EndOfStream, [](char16_t C, char16_t) { return C == kCR; });
       case 2:
-        return ReadLine(ReadByte, EndOfStream, [](Byte C, Byte) { return C == kCR || C == kLF; });
+        return ReadLine(ReadByte, EndOfStream,
+                        [](char16_t C, char16_t) { return C == kCR || C == kLF; });
       case 3:
-        return ReadLine(ReadByte, EndOfStream, [](Byte C, Byte P) { return C == kCR && P == kLF; });
+        return ReadLine(ReadByte, EndOfStream,
+                        [](char16_t C, char16_t P) { return C == kCR && P == kLF; });
       case 4:
-        return ReadLine(ReadByte, EndOfStream, [](Byte C, Byte P) { return C == kLF && P == kCR; });
+        return ReadLine(ReadByte, EndOfStream,
+                        [](char16_t C, char16_t P) { return C == kLF && P == kCR; });
       default:
-        return ReadLine(ReadByte, EndOfStream, [](Byte, Byte) { return false; });
+        return ReadLine(ReadByte, EndOfStream, [](char16_t, char16_t) { return false; });
     }
   });
 }
@@ -380,8 +388,7 @@ String StreamAsString(TStream& Stream) {
 
 bool FindInStream(TStream& Stream, Byte Wanted) {
   return WithByteReader(Stream, [Wanted](auto ReadByte) {
-    Byte B = 0;
-    while (ReadByte(B)) {
+    for (int B = ReadByte(); B >= 0; B = ReadByte()) {
       if (B == Wanted) return true;
     }
     return false;
@@ -431,8 +438,7 @@ String ReadStreamUntil(TStream& Stream, const String& EndText, Integer& Status) 
 Integer CountLinesInStream(TStream& Stream) {
   return WithByteReader(Stream, [](auto ReadByte) {
     Int64 Lines = 0;
-    Byte B = 0;
-    while (ReadByte(B)) {
+    for (int B = ReadByte(); B >= 0; B = ReadByte()) {
       if (B == kLF) ++Lines;
     }
     return SaturatedCount(Lines);
