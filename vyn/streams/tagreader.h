@@ -87,7 +87,8 @@ VYN_API Integer ReadNextTagInTextFile(TextFile& F, const std::vector<String>& Ta
 // the attribute ends as if DONE, so a value cut off inside its quotes is kept as far as it goes.
 // A scanned name is trimmed of blanks; a value is kept as it stands (no escapes; single quotes are
 // ordinary characters). Names are compared with ASCII case folded and the first attribute of that
-// name wins. An ERROR ends the whole scan with the empty string, as does the end of the text.
+// name wins. An ERROR ends the whole scan, as does the end of the text: the result is then the
+// empty string.
 // An attribute without "=" takes the following ones into its name: in u"flag b=\"2\"" the only
 // name is u"flag b". An empty Name finds an attribute written with an empty name (u"=5").
 //   ScanForXMLAttrib(u"a=1 b=\"x y\" c = z", u"A")   // u"1"
