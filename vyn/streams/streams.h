@@ -11,3 +11,4 @@
 #pragma once
 
 #include "vyn/streams/primitives.h"
+#include "vyn/streams/tagreader.h"
