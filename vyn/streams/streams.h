@@ -1,4 +1,5 @@
-// The stream unit: binary values, byte text, lines and numbers on byte streams.
+// The stream unit: binary values, byte text, lines and numbers on byte streams, and the tag reader
+// for XML-like text in streams and text files.
 //
 //   #include "vyn/streams/streams.h"
 //
@@ -7,7 +8,10 @@
 //   String Header = ReadLnStream(File, AtEnd, 4);
 //   Integer Columns = ScanStreamDecimal(File);
 //
-// See primitives.h for the functions and the rules they share.
+//   String Attributes, Contents;
+//   Integer Ix = ReadNextTagInStream(File, {u"cell", u"/strarray", u"dummy"}, Attributes, Contents);
+//
+// See primitives.h and tagreader.h for the functions and the rules they share.
 #pragma once
 
 #include "vyn/streams/primitives.h"
