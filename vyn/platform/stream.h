@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "vyn/platform/classes.h"
@@ -114,6 +115,14 @@ class VYN_API TMemoryStream : public TStream {
     if (FPosition >= static_cast<Int64>(FData.size())) return -1;
     return FData[static_cast<std::size_t>(FPosition++)];
   }
+  // The bytes from the position to the end, for readers that scan byte by byte; Skip(N) then moves
+  // the position past N (at most Buffered().size()) of them, as N one-byte reads would.
+  std::span<const Byte> Buffered() const {
+    const auto Size = static_cast<Int64>(FData.size());
+    if (FPosition >= Size) return {};
+    return {FData.data() + FPosition, static_cast<std::size_t>(Size - FPosition)};
+  }
+  void Skip(std::size_t N) { FPosition += static_cast<Int64>(N); }
 
   Byte* Memory() { return FData.data(); }
   const Byte* Memory() const { return FData.data(); }
@@ -191,6 +200,15 @@ class VYN_API TFileStream : public TStream {
     Byte B = 0;
     return Read(&B, 1) == 1 ? B : -1;
   }
+  // The bytes from the position that the read window already holds (possibly none: ReadByte then
+  // fills the window), for readers that scan byte by byte; Skip(N) then moves the position past N
+  // (at most Buffered().size()) of them, as N one-byte reads would.
+  std::span<const Byte> Buffered() const {
+    if (FPosition < FWindowStart || FPosition - FWindowStart >= FWindowLength) return {};
+    const auto Offset = static_cast<std::size_t>(FPosition - FWindowStart);
+    return {FWindow.data() + Offset, static_cast<std::size_t>(FWindowLength) - Offset};
+  }
+  void Skip(std::size_t N) { FPosition += static_cast<Int64>(N); }
 
   // Hands the pending writes to the system (this is not a sync to the disk).
   void FlushBuffers();

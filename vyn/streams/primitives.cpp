@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -80,55 +81,110 @@ void WriteValue(TStream& Stream, T Value, Int64 Count = sizeof(T)) {
   Stream.WriteBuffer(Bytes.data(), Count);
 }
 
-// Calls Body with a callable that reads one byte as Read(&B, 1) does and returns it, or -1 at the
-// end. The platform's own file and memory streams are read through their inline ReadByte, the same
-// read without a virtual call per byte; any other stream, a derived class included (it may count or
+// A byte source for the readers that take a stream byte by byte. Buffered() gives bytes that can
+// be taken without a call (Skip(N) takes N of them), ReadByte() takes one byte by a call (-1 at the
+// end). The platform's own file and memory streams lend their buffers, which is the same reading
+// without a virtual call per byte; any other stream, a derived class included (it may count or
 // change its reads), gets one Read call per byte.
-template <typename F>
-decltype(auto) WithByteReader(TStream& Stream, F&& Body) {
-  const std::type_info& Type = typeid(Stream);
-  if (Type == typeid(TFileStream)) {
-    auto& File = static_cast<TFileStream&>(Stream);
-    return Body([&File] { return File.ReadByte(); });
-  }
-  if (Type == typeid(TMemoryStream) || Type == typeid(TStringStream)) {
-    auto& Memory = static_cast<TMemoryStream&>(Stream);
-    return Body([&Memory] { return Memory.ReadByte(); });
-  }
-  return Body([&Stream] {
+template <typename S>
+struct TBufferedSource {
+  S& Stream;
+  std::span<const Byte> Buffered() const { return Stream.Buffered(); }
+  void Skip(std::size_t N) { Stream.Skip(N); }
+  int ReadByte() { return Stream.ReadByte(); }
+};
+
+struct TByteByByteSource {
+  TStream& Stream;
+  std::span<const Byte> Buffered() const { return {}; }
+  void Skip(std::size_t) {}
+  int ReadByte() {
     Byte B = 0;
     return Stream.Read(&B, 1) > 0 ? int{B} : -1;
-  });
+  }
+};
+
+// Calls Body with the best byte source for Stream.
+template <typename F>
+decltype(auto) WithByteSource(TStream& Stream, F&& Body) {
+  const std::type_info& Type = typeid(Stream);
+  if (Type == typeid(TFileStream)) {
+    return Body(TBufferedSource<TFileStream>{static_cast<TFileStream&>(Stream)});
+  }
+  if (Type == typeid(TMemoryStream) || Type == typeid(TStringStream)) {
+    return Body(TBufferedSource<TMemoryStream>{static_cast<TMemoryStream&>(Stream)});
+  }
+  return Body(TByteByByteSource{Stream});
 }
+
+// The terminator rules "the line ends at byte B" and "... at byte B right after byte P", which the
+// line reader searches for directly.
+template <Byte B>
+struct TEndsAt {
+  static constexpr int kByte = B;
+  bool operator()(char16_t Current, char16_t) const { return Current == B; }
+};
+template <Byte B, Byte P>
+struct TEndsAtAfter {
+  static constexpr int kByte = B;
+  bool operator()(char16_t Current, char16_t Previous) const {
+    return Current == B && Previous == P;
+  }
+};
 
 // The line reader for one terminator rule; IsEnd(Current, Previous) says whether Current ends the
 // line.
-template <typename ByteReader, typename EndTest>
-String ReadLine(ByteReader ReadByte, bool& EndOfStream, EndTest IsEnd) {
+template <typename Source, typename EndTest>
+String ReadLine(Source Src, bool& EndOfStream, EndTest IsEnd) {
   String Line;
   EndOfStream = false;
-  // The characters are gathered here and appended to Line a run at a time, which costs less than
-  // growing Line by one character per byte.
-  char16_t Run[256];
-  std::size_t InRun = 0;
-  char16_t Current = 0;
+  char16_t Previous = 0;
   for (;;) {
-    const char16_t Previous = Current;
-    const int B = ReadByte();
-    if (B < 0) {
-      EndOfStream = true;
-      Line.append(Run, InRun);
-      return Line;
+    const std::span<const Byte> Bytes = Src.Buffered();
+    if (Bytes.empty()) {
+      const int B = Src.ReadByte();
+      if (B < 0) {
+        EndOfStream = true;
+        return Line;
+      }
+      const auto Current = static_cast<char16_t>(B);
+      Line.push_back(Current);
+      if (IsEnd(Current, Previous)) break;
+      Previous = Current;
+      continue;
     }
-    Current = static_cast<char16_t>(B);
-    if (InRun == std::size(Run)) {
-      Line.append(Run, InRun);
-      InRun = 0;
+    std::size_t Taken = 0;
+    bool Found = false;
+    if constexpr (requires { EndTest::kByte; }) {
+      // A terminator byte, perhaps after a given byte: search for the byte, test what precedes it.
+      Taken = Bytes.size();
+      for (std::size_t From = 0; From < Bytes.size();) {
+        const void* Hit = std::memchr(Bytes.data() + From, EndTest::kByte, Bytes.size() - From);
+        if (Hit == nullptr) break;
+        const auto At = static_cast<std::size_t>(static_cast<const Byte*>(Hit) - Bytes.data());
+        if (IsEnd(Bytes[At], At > 0 ? char16_t{Bytes[At - 1]} : Previous)) {
+          Found = true;
+          Taken = At + 1;
+          break;
+        }
+        From = At + 1;
+      }
+      if (!Found) Previous = Bytes.back();
+    } else {
+      while (Taken < Bytes.size()) {
+        const char16_t Current = Bytes[Taken++];
+        if (IsEnd(Current, Previous)) {
+          Found = true;
+          break;
+        }
+        Previous = Current;
+      }
     }
-    Run[InRun++] = Current;
-    if (IsEnd(Current, Previous)) break;
+    Line.append(Bytes.begin(), Bytes.begin() + static_cast<std::ptrdiff_t>(Taken));
+    Src.Skip(Taken);
+    if (Found) break;
   }
-  Line.append(Run, InRun - 1);  // without the terminator
+  Line.pop_back();  // the terminator
   if (!Line.empty() && (Line.back() == kCR || Line.back() == kLF)) Line.pop_back();
   return Line;
 }
@@ -355,23 +411,21 @@ Extended ReadExtendedFromStream(TStream& Stream, bool& ReadFailed) {
 // Reading text
 
 String ReadLnStream(TStream& Stream, bool& EndOfStream, Integer Mode) {
-  return WithByteReader(Stream, [&](auto ReadByte) -> String {
+  return WithByteSource(Stream, [&](auto Src) -> String {
     switch (Mode) {
       case 0:
-        return ReadLine(ReadByte, EndOfStream, [](char16_t C, char16_t) { return C == kLF; });
+        return ReadLine(Src, EndOfStream, TEndsAt<kLF>{});
       case 1:
-        return ReadLine(ReadByte, EndOfStream, [](char16_t C, char16_t) { return C == kCR; });
+        return ReadLine(Src, EndOfStream, TEndsAt<kCR>{});
       case 2:
-        return ReadLine(ReadByte, EndOfStream,
+        return ReadLine(Src, EndOfStream,
                         [](char16_t C, char16_t) { return C == kCR || C == kLF; });
       case 3:
-        return ReadLine(ReadByte, EndOfStream,
-                        [](char16_t C, char16_t P) { return C == kCR && P == kLF; });
+        return ReadLine(Src, EndOfStream, TEndsAtAfter<kCR, kLF>{});
       case 4:
-        return ReadLine(ReadByte, EndOfStream,
-                        [](char16_t C, char16_t P) { return C == kLF && P == kCR; });
+        return ReadLine(Src, EndOfStream, TEndsAtAfter<kLF, kCR>{});
       default:
-        return ReadLine(ReadByte, EndOfStream, [](char16_t, char16_t) { return false; });
+        return ReadLine(Src, EndOfStream, [](char16_t, char16_t) { return false; });
     }
   });
 }
@@ -387,11 +441,19 @@ String StreamAsString(TStream& Stream) {
 }
 
 bool FindInStream(TStream& Stream, Byte Wanted) {
-  return WithByteReader(Stream, [Wanted](auto ReadByte) {
-    for (int B = ReadByte(); B >= 0; B = ReadByte()) {
-      if (B == Wanted) return true;
+  return WithByteSource(Stream, [Wanted](auto Src) {
+    for (;;) {
+      const std::span<const Byte> Bytes = Src.Buffered();
+      if (Bytes.empty()) {
+        const int B = Src.ReadByte();
+        if (B < 0) return false;
+        if (B == Wanted) return true;
+        continue;
+      }
+      const auto Hit = std::find(Bytes.begin(), Bytes.end(), Wanted);
+      Src.Skip(static_cast<std::size_t>(Hit - Bytes.begin()) + (Hit != Bytes.end()));
+      if (Hit != Bytes.end()) return true;
     }
-    return false;
   });
 }
 
@@ -436,10 +498,18 @@ String ReadStreamUntil(TStream& Stream, const String& EndText, Integer& Status) 
 }
 
 Integer CountLinesInStream(TStream& Stream) {
-  return WithByteReader(Stream, [](auto ReadByte) {
+  return WithByteSource(Stream, [](auto Src) {
     Int64 Lines = 0;
-    for (int B = ReadByte(); B >= 0; B = ReadByte()) {
-      if (B == kLF) ++Lines;
+    for (;;) {
+      const std::span<const Byte> Bytes = Src.Buffered();
+      if (Bytes.empty()) {
+        const int B = Src.ReadByte();
+        if (B < 0) break;
+        Lines += B == kLF;
+        continue;
+      }
+      Lines += std::count(Bytes.begin(), Bytes.end(), kLF);
+      Src.Skip(Bytes.size());
     }
     return SaturatedCount(Lines);
   });

@@ -29,11 +29,10 @@
 // - Case-insensitive comparison folds the ASCII letters A..Z onto a..z only.
 // - Readers never raise at the end of the stream; they report it through their flag, status or
 //   result. Writers let the stream's EWriteError (from WriteBuffer) pass to the caller.
-// - ReadLnStream, FindInStream, CountLinesInStream and both scanners take one byte per read, so
-//   they read exactly as far as they say and no further. A stream of another class gets one Read
-//   call per byte; the platform's TFileStream, TMemoryStream and TStringStream are read through
-//   their inline ReadByte (the same read without the virtual call), and the file stream's buffer
-//   keeps it cheap.
+// - ReadLnStream, FindInStream, CountLinesInStream and both scanners take the stream byte by byte,
+//   so they read exactly as far as they say and no further. A stream of another class gets one
+//   Read call per byte; the platform's TFileStream, TMemoryStream and TStringStream lend their
+//   buffers (Buffered/Skip/ReadByte), which reads the same bytes without a call per byte.
 #pragma once
 
 #include "vyn/platform/export.h"
