@@ -32,15 +32,18 @@ TCombination FirstCombination(int K) {
   return C;
 }
 
-// Binomial coefficients from Pascal's triangle, independent of the stepping.
+// Binomial coefficients from Pascal's triangle, independent of the stepping. Only the columns
+// 0..min(K, N - K) are kept, so that no entry on the way overflows.
 std::int64_t Binomial(int N, int K) {
-  std::vector<std::int64_t> Row(static_cast<std::size_t>(N) + 1, 0);
+  const int Cols = std::min(K, N - K);
+  std::vector<std::int64_t> Row(static_cast<std::size_t>(Cols) + 1, 0);
   Row[0] = 1;
   for (int I = 1; I <= N; ++I) {
-    for (int J = I; J >= 1; --J)
+    for (int J = std::min(I, Cols); J >= 1; --J) {
       Row[static_cast<std::size_t>(J)] += Row[static_cast<std::size_t>(J - 1)];
+    }
   }
-  return Row[static_cast<std::size_t>(K)];
+  return Row[static_cast<std::size_t>(Cols)];
 }
 
 // ---------------------------------------------------------------------------------------------
