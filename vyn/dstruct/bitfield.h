@@ -72,8 +72,8 @@ class VYN_API TBitFld : public TComponent {
   }
   // Inverts the bit at Ix; ignored outside 0..Size.
   void ToggleBit(Integer Ix) {
-    if (InRange(Ix))
-      FBitArray[static_cast<std::size_t>(Ix) >> 3] ^= static_cast<Byte>(1u << (Ix & 7));
+    if (!InRange(Ix)) return;
+    FBitArray[static_cast<std::size_t>(Ix) >> 3] ^= static_cast<Byte>(1u << (Ix & 7));
   }
 
   // Clears every bit.
@@ -93,6 +93,8 @@ class VYN_API TBitFld : public TComponent {
   // happens. SecondBArray may be this field.
   void CombineWith(const TBitFld* SecondBArray, TLogicOp Operation);
 
+  // Note the two overloads: RandomFill(50) sets 50 positions, RandomFill(50.0) half of them.
+  //
   // Random filling with exactly n set positions, n = Percent clamped to 0..100, times 0.01, times
   // Size, rounded to the nearest integer with halves to even (a NaN Percent counts as 0). So 100
   // percent sets Size of the Size + 1 positions.
