@@ -6,8 +6,10 @@
 //     Coder.Encode(In, static_cast<Integer>(In.size()));
 //     while (Coder.GetResult(Block)) Write(Block);   // BufLeng() bytes each
 //   }
-//   Integer N;
-//   do { N = Coder.Finish(Block); Write(Block, N); } while (N == Coder.BufLeng());
+//   Integer N = Coder.Finish(Block);                  // closes the last run
+//   Write(Block, N);
+//   N = Coder.FlushDecoded(Block);                    // anything Finish could not hand out
+//   Write(Block, N);
 //
 //   Coder.Reset();                                    // now decode
 //   for (Byte B : Encoded) {
