@@ -502,6 +502,11 @@ class TBlockReader {
     B = FBuffer[FPos++];
     return true;
   }
+  // The next Count bytes without taking them, or null when fewer are at hand in the block.
+  const Byte* Peek(std::size_t Count) const {
+    return FLength - FPos >= Count ? FBuffer.data() + FPos : nullptr;
+  }
+  void Skip(std::size_t Count) { FPos += Count; }
   // Moves the stream back over the bytes read ahead and not handed out.
   void GiveBackUnread() {
     if (FPos < FLength) FIn.Seek(-static_cast<Int64>(FLength - FPos), soCurrent);
@@ -618,6 +623,23 @@ Integer DecodeASCII85(TStream& Input, TStream& Output) {
 
   Byte Group[5];
   for (;;) {
+    // The common case, five digits in a row, straight from the block.
+    if (const Byte* P = In.Peek(5)) {
+      Cardinal V = 0;
+      bool Digits = true;
+      for (int I = 0; I < 5; ++I) {
+        const Cardinal D = static_cast<Cardinal>(P[I]) - kFirstDigit;
+        Digits = Digits && D < 85;
+        V = V * 85 + D;
+      }
+      if (Digits) {
+        Byte* Q = Out.Reserve(4);
+        for (int I = 0; I < 4; ++I) Q[I] = static_cast<Byte>(V >> (24 - 8 * I));
+        Out.Commit(4);
+        In.Skip(5);
+        continue;
+      }
+    }
     if (!NextChar(Group[0])) break;
     if (Group[0] == kZeroGroup) {
       std::memset(Out.Reserve(4), 0, 4);
