@@ -33,6 +33,11 @@ int RunInfo(std::span<const std::string> Args);
 int RunFormat(std::span<const std::string> Args);
 int RunSigDig(std::span<const std::string> Args);
 int RunTimeString(std::span<const std::string> Args);
+int RunCrc32(std::span<const std::string> Args);
+int RunCrc16(std::span<const std::string> Args);
+int RunSha1(std::span<const std::string> Args);
+int RunAscii85(std::span<const std::string> Args);
+int RunRle(std::span<const std::string> Args);
 
 // Parsing helpers for command arguments; they throw UsageError naming the argument.
 long long ParseInteger(std::string_view Arg, std::string_view What);

@@ -30,6 +30,12 @@ constexpr Command kCommands[] = {
      &RunSigDig},
     {"timestring", "SECONDS FORMAT", "a duration as clock text; FORMAT 0..5 (TimeString)",
      &RunTimeString},
+    {"crc32", "[FILE...]", "CRC-32 of each FILE (standard input for none or -)", &RunCrc32},
+    {"crc16", "[--ccitt] [FILE...]",
+     "CRC-16/XMODEM of each FILE; --ccitt: CRC-16/IBM-3740 (start 0xFFFF)", &RunCrc16},
+    {"sha1", "[FILE...]", "SHA-1 of each FILE, as sha1sum prints it", &RunSha1},
+    {"ascii85", "[-d] [FILE]", "base-85 text of FILE (or standard input); -d decodes", &RunAscii85},
+    {"rle", "[-d] [FILE]", "run-length code of FILE (or standard input); -d decodes", &RunRle},
 };
 
 void PrintHelp(std::FILE* Out) {
