@@ -3,5 +3,6 @@
 #pragma once
 
 #include "vyn/text/format.h"
+#include "vyn/text/grep.h"
 #include "vyn/text/search.h"
 #include "vyn/text/toolbox.h"
