@@ -33,6 +33,7 @@ int RunInfo(std::span<const std::string> Args);
 int RunFormat(std::span<const std::string> Args);
 int RunSigDig(std::span<const std::string> Args);
 int RunTimeString(std::span<const std::string> Args);
+int RunGrep(std::span<const std::string> Args);
 
 // Parsing helpers for command arguments; they throw UsageError naming the argument.
 long long ParseInteger(std::string_view Arg, std::string_view What);

@@ -30,6 +30,9 @@ constexpr Command kCommands[] = {
      &RunSigDig},
     {"timestring", "SECONDS FORMAT", "a duration as clock text; FORMAT 0..5 (TimeString)",
      &RunTimeString},
+    {"grep", "[-i] PATTERN [FILE...]",
+     "lines matching PATTERN (TGrep) as LINE:START-END:TEXT; standard input without FILE",
+     &RunGrep},
 };
 
 void PrintHelp(std::FILE* Out) {
