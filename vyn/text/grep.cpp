@@ -71,32 +71,59 @@ String ResolveHexEscapes(const String& Pattern) {
 
 enum class TState { Start, AfterItem, SetOpen, InSet, AfterSet, InGroup, AfterGroup, AfterEnd };
 
-// The failures recorded during one search: one 64-bit word per text position, bit k-1 standing
-// for token k. Pages are allocated when first written, so a search that ends early touches little.
+// The failures recorded during one search, one bit per text position and remembered token
+// (tokens First..Last). Pages are allocated when first written, so a search that ends early
+// touches little memory.
 class TFailMemo {
  public:
-  explicit TFailMemo(Integer Positions) : FPositions(Positions) {}
+  TFailMemo(Integer Positions, Integer First, Integer Last)
+      : FFirst(First),
+        FWidth(static_cast<std::uint64_t>(std::max(Last - First + 1, 0))),
+        FPositions(static_cast<std::uint64_t>(Positions)) {}
 
   bool Has(Integer P, Integer K) const {
-    const std::size_t Page = static_cast<std::size_t>(P) >> kPageBits;
+    const std::uint64_t Bit = Index(P, K);
+    const std::size_t Page = static_cast<std::size_t>(Bit >> kPageBits);
     if (Page >= FPages.size() || !FPages[Page]) return false;
-    return (FPages[Page][static_cast<std::size_t>(P) & kPageMask] >> (K - 1) & 1) != 0;
+    return (FPages[Page][(Bit & kPageMask) >> 6] >> (Bit & 63) & 1) != 0;
   }
   void Set(Integer P, Integer K) {
-    if (FPages.empty()) FPages.resize((static_cast<std::size_t>(FPositions) >> kPageBits) + 1);
-    auto& Page = FPages[static_cast<std::size_t>(P) >> kPageBits];
-    if (!Page) Page = std::make_unique<std::uint64_t[]>(kPageSize);
-    Page[static_cast<std::size_t>(P) & kPageMask] |= std::uint64_t{1} << (K - 1);
+    if (FPages.empty())
+      FPages.resize(static_cast<std::size_t>((FPositions * FWidth) >> kPageBits) + 1);
+    const std::uint64_t Bit = Index(P, K);
+    auto& Page = FPages[static_cast<std::size_t>(Bit >> kPageBits)];
+    if (!Page) Page = std::make_unique<std::uint64_t[]>(kPageWords);
+    Page[(Bit & kPageMask) >> 6] |= std::uint64_t{1} << (Bit & 63);
   }
 
  private:
-  static constexpr unsigned kPageBits = 9;
-  static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
-  static constexpr std::size_t kPageMask = kPageSize - 1;
+  static constexpr unsigned kPageBits = 15;  // 4 KiB pages
+  static constexpr std::uint64_t kPageMask = (std::uint64_t{1} << kPageBits) - 1;
+  static constexpr std::size_t kPageWords = std::size_t{1} << (kPageBits - 6);
 
-  Integer FPositions;
+  std::uint64_t Index(Integer P, Integer K) const {
+    return static_cast<std::uint64_t>(P) * FWidth + static_cast<std::uint64_t>(K - FFirst);
+  }
+
+  Integer FFirst;
+  std::uint64_t FWidth;
+  std::uint64_t FPositions;
   std::vector<std::unique_ptr<std::uint64_t[]>> FPages;
 };
+
+Integer FirstRepetition(const TRegExp& Tokens, Integer N) {
+  for (Integer K = 1; K <= N; ++K) {
+    if (IsRepetition(Tokens[K].Action)) return K;
+  }
+  return N + 1;
+}
+
+Integer LastRepetition(const TRegExp& Tokens, Integer N) {
+  for (Integer K = N; K >= 1; --K) {
+    if (IsRepetition(Tokens[K].Action)) return K;
+  }
+  return 0;
+}
 
 // One search over a text of L characters (T[0..L-1] is position 1..L). Every position handed to
 // Match and Loop lies in 1..L+1.
@@ -111,17 +138,9 @@ class TMatcher {
         FN(N),
         FWide(WideMembers),
         FEmpty(EmptyRepeat),
-        FMemo(L + 2) {
-    // Before the first repetition token every token is reached from a single start position;
-    // only from there on can a (position, token) pair come up twice.
-    FFirstMemo = N + 1;
-    for (Integer K = 1; K <= N; ++K) {
-      if (IsRepetition(FTok[K].Action)) {
-        FFirstMemo = K;
-        break;
-      }
-    }
-  }
+        FFirstMemo(FirstRepetition(Tokens, N)),
+        FLastMemo(LastRepetition(Tokens, N)),
+        FMemo(L + 2, FFirstMemo, FLastMemo) {}
 
   Integer End() const { return FEnd; }
 
@@ -129,7 +148,7 @@ class TMatcher {
   bool Match(Integer P, Integer K) {
     TGrepToken& T = FTok[K];
     const bool Loops = IsLooping(K);
-    const bool Memo = K >= FFirstMemo && !Loops;
+    const bool Memo = K >= FFirstMemo && K <= FLastMemo && !Loops;
     if (Memo && FMemo.Has(P, K)) return false;
     if (!LocalTest(K, P)) return false;
     T.ValidFrom = P;
@@ -277,8 +296,13 @@ class TMatcher {
   Integer FN;
   const TStaticArray<bool, 1, 64>& FWide;
   const TStaticArray<bool, 1, 64>& FEmpty;
+  // Failures are remembered for tokens FFirstMemo..FLastMemo only. Before the first repetition
+  // every token is reached from one start position only. After the last one each token is
+  // reached at most twice per position (a repetition's loop tries each position once before it is
+  // remembered, an optional token two), and the chain there does not branch.
+  Integer FFirstMemo;
+  Integer FLastMemo;
   TFailMemo FMemo;
-  Integer FFirstMemo = 0;
   Integer FEnd = 0;
 };
 
