@@ -32,8 +32,9 @@
 // Matching. Inner repetitions are lazy (they take as few repetitions as let the rest match);
 // a repetition that is the last token is greedy. A zero-or-more token needs a character at its
 // position: "ab*" matches "ab" and "abbb" but not "a". A pattern of one zero-or-more token
-// ("x*", ".*", "[a-z]*") matches every text from 1 to its length. The result of every search is
-// that of plain backtracking; only the time it takes is bounded.
+// ("x*", ".*", "[a-z]*") matches every text from 1 to its length, whatever SearchStartPos is as
+// long as it does not lie beyond the text (an empty text always matches, 1 to 0). The result of
+// every search is that of plain backtracking; only the time it takes is bounded.
 //
 // A TGrep is used from one thread at a time: searching writes the tokens' ValidFrom and the match
 // positions.
@@ -88,7 +89,7 @@ using TRegExp = TStaticArray<TGrepToken, 1, 64>;
 class VYN_API TGrep : public TComponent {
  public:
   // The compile error codes. 1..9 are the errors of the pattern language; 10..12 are limits of
-  // the token list.
+  // the compiled form (64 tokens, 255 characters per literal, set codes 0..255).
   static constexpr Integer geNoError = 0;
   static constexpr Integer geBadStart = 1;        // "reg.exp. must not start with $, *, ?, or +"
   static constexpr Integer geCircumflex = 2;      // "circumflex not allowed here"
@@ -145,7 +146,8 @@ class VYN_API TGrep : public TComponent {
 
   // The first text position at which a search may start (1 after construction). It persists
   // between searches; a match does not advance it. Any value is accepted: a value below 1 searches
-  // from 1, and a value beyond the text's length + 1 finds nothing.
+  // from 1, and a value beyond the text's length + 1 finds nothing (except a single zero-or-more
+  // token against the empty text, above).
   Integer SearchStartPos() const { return FSrcStartPos; }
   void SetSearchStartPos(Integer Value) { FSrcStartPos = Value; }
 
@@ -177,7 +179,8 @@ class VYN_API TGrep : public TComponent {
   // After a match every token's ValidFrom is the position it matched at. Choices of this matcher:
   //  - an empty token list (empty pattern, or an error in its first character) matches nothing;
   //  - an empty group "()" matches the empty text at any position up to the text's length + 1,
-  //    and so does an empty group with a repetition mark ("()*", "()+", "()?");
+  //    and so does an empty group with a repetition mark ("()*", "()+", "()?"), although its
+  //    token, with NumChars 0, reads like a repeated "." (the listing shows it as "(string) ");
   //  - a text character above code 255 is a member of a set only when the set was negated
   //    ("[^a]" matches it, "[a-z]" does not);
   //  - one-or-more of a literal needs a whole first copy: "(ab)+" does not match the text "a";
