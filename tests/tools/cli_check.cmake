@@ -82,3 +82,21 @@ expect_pipe(0 ${CHECKSUM_DATA}/rle_sample.bin ${CHECKSUM_WORK}/sample.a85 ascii8
 expect_pipe(0 ${CHECKSUM_WORK}/sample.a85 ${CHECKSUM_WORK}/sample.back ascii85 -d)
 expect_same_bytes(${CHECKSUM_WORK}/sample.back ${CHECKSUM_DATA}/rle_sample.bin)
 file(REMOVE_RECURSE ${CHECKSUM_WORK})
+# vyn grep: files, standard input, options and pattern errors.
+set(GREP_DATA ${CMAKE_CURRENT_LIST_DIR}/../data/grep)
+expect_run(0 "^1:7-9:alpha 123\n3:7-8:Gamma 45 b\n$" grep "[0-9]+" ${GREP_DATA}/lines.txt)
+expect_run(0 "^3:1-3:Gamma 45 b\n$" grep -i GAM ${GREP_DATA}/lines.txt)
+expect_run(0 "^4:6-6:last € line\n$" grep "[^ -~]" ${GREP_DATA}/lines.txt)
+expect_run(1 "^$" grep gam ${GREP_DATA}/lines.txt)
+expect_run(0 "^[^\n]*lines.txt:2:1-4:beta\n[^\n]*more.txt:2:1-3:but 7 here\n$"
+  grep "^b[a-z]+" ${GREP_DATA}/lines.txt ${GREP_DATA}/more.txt)
+expect_run(0 "^1:1-2:-a\n$" grep -- -a ${GREP_DATA}/minus.txt)
+expect_run(1 "cannot open '[^']*missing.txt'" grep a ${GREP_DATA}/missing.txt)
+expect_run(2 "vyn grep: PATTERN: \\*, \\?, \\+ have to be applied to groups or sets only" grep "a**")
+expect_run(2 "vyn grep: takes a PATTERN" grep -i)
+expect_run(2 "vyn grep: unknown option '-x'" grep -x a)
+execute_process(COMMAND ${VYN} grep "^beta$" INPUT_FILE ${GREP_DATA}/lines.txt
+  RESULT_VARIABLE Rc OUTPUT_VARIABLE Out)
+if(NOT Rc EQUAL 0 OR NOT Out STREQUAL "2:1-4:beta\n")
+  message(FATAL_ERROR "vyn grep on standard input: exit code ${Rc}, output:\n${Out}")
+endif()

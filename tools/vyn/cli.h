@@ -38,6 +38,7 @@ int RunCrc16(std::span<const std::string> Args);
 int RunSha1(std::span<const std::string> Args);
 int RunAscii85(std::span<const std::string> Args);
 int RunRle(std::span<const std::string> Args);
+int RunGrep(std::span<const std::string> Args);
 
 // Parsing helpers for command arguments; they throw UsageError naming the argument.
 long long ParseInteger(std::string_view Arg, std::string_view What);

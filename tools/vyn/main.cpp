@@ -36,6 +36,9 @@ constexpr Command kCommands[] = {
     {"sha1", "[FILE...]", "SHA-1 of each FILE, as sha1sum prints it", &RunSha1},
     {"ascii85", "[-d] [FILE]", "base-85 text of FILE (or standard input); -d decodes", &RunAscii85},
     {"rle", "[-d] [FILE]", "run-length code of FILE (or standard input); -d decodes", &RunRle},
+    {"grep", "[-i] PATTERN [FILE...]",
+     "lines matching PATTERN (TGrep) as LINE:START-END:TEXT; standard input without FILE",
+     &RunGrep},
 };
 
 void PrintHelp(std::FILE* Out) {
