@@ -15,13 +15,13 @@
 #include "vyn/platform/strings.h"
 #include "vyn/platform/variant.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
 using namespace vyn;
 
-void Check(bool Condition) {
-  if (!Condition) std::abort();
-}
+using vyn::fuzz::Check;
 
 template <typename T, typename Try, typename Raise>
 bool Agree(const String& S, T& Value, Try TryF, Raise RaiseF) {

@@ -9,11 +9,11 @@
 #include "vyn/platform/strings.h"
 #include "vyn/text/search.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
-void Check(bool Ok) {
-  if (!Ok) std::abort();
-}
+using vyn::fuzz::Check;
 
 }  // namespace
 

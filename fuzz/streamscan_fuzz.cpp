@@ -16,13 +16,13 @@
 #include "vyn/platform/strings.h"
 #include "vyn/streams/streams.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
 using namespace vyn;
 
-void Check(bool Condition) {
-  if (!Condition) std::abort();
-}
+using vyn::fuzz::Check;
 
 void CheckFPNum(TMemoryStream& S, bool ExpAllowed, Integer SepMode) {
   const double Max = static_cast<double>(uc_MaxDouble);

@@ -12,11 +12,11 @@
 #include "vyn/streams/streams.h"
 #include "vyn/text/search.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
-void Check(bool Ok) {
-  if (!Ok) std::abort();
-}
+using vyn::fuzz::Check;
 
 // A value found by ScanForXMLAttrib is a run of characters of the text it was found in.
 void CheckAttrib(const vyn::String& Text, const vyn::String& Name) {

@@ -11,6 +11,8 @@
 #include "vyn/platform/strings.h"
 #include "vyn/platform/textfile.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
 const std::string& ScratchHostName() {
@@ -22,9 +24,7 @@ const std::string& ScratchHostName() {
   return Name;
 }
 
-void Check(bool Ok) {
-  if (!Ok) std::abort();
-}
+using vyn::fuzz::Check;
 
 }  // namespace
 
