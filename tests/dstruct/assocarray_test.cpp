@@ -153,23 +153,14 @@ TEST(TAssocArray, GranularityGrowthAndClear) {
   EXPECT_EQ(A.Capacity(), 1);
 }
 
-TEST(TAssocArray, HugeGranularityRaisesAndKeepsEntries) {
+TEST(TAssocArray, HugeGranularityAllocatesNothingUpFront) {
   TAssocArray A(nullptr);
-  A.SetName(u"Map");
   A.SetGranularity(std::numeric_limits<Integer>::max());
-  A.SetGranularity(0);
   A.Clear();
-  A.Add(u"a", 1);
-  A.SetGranularity(std::numeric_limits<Integer>::max());
-  try {
-    A.Add(u"b", 2);
-    FAIL() << "no error";
-  } catch (const EVYNDStructError& E) {
-    EXPECT_EQ(E.Message(), u"Component \"Map\": not enough memory for the associative array");
-  }
-  EXPECT_EQ(A.NumEntries(), 1);
-  EXPECT_TRUE(A.Resolve(u"b").IsNull());
-  EXPECT_TRUE(A.Resolve(u"a") == Variant(1));
+  EXPECT_EQ(A.Capacity(), std::numeric_limits<Integer>::max());
+  for (int I = 0; I < 3000; ++I) A.Add(Utf8ToString(std::to_string(I)), I);
+  EXPECT_EQ(A.NumEntries(), 3000);
+  EXPECT_EQ(A.ResolveAsInt(u"2999"), 2999);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -642,9 +642,13 @@ TAssocArray::TAssocArray(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 void TAssocArray::Reserve(Integer NewCapacity) {
+  // Memory is taken for at most twice the entries held (or the default step), so that a large
+  // Granularity costs nothing before entries need it; the vectors grow geometrically beyond that.
+  const auto Real = static_cast<std::size_t>(std::min<Int64>(
+      NewCapacity, std::max<Int64>(2 * static_cast<Int64>(FNEntries) + 2, kDefaultGranularity)));
   try {
-    FKeyArray.reserve(static_cast<std::size_t>(NewCapacity));
-    FDataArray.reserve(static_cast<std::size_t>(NewCapacity));
+    FKeyArray.reserve(Real);
+    FDataArray.reserve(Real);
   } catch (const std::bad_alloc&) {
     RaiseComponentError<EVYNDStructError>(*this, kNoMemory);
   } catch (const std::length_error&) {

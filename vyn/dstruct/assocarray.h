@@ -27,7 +27,8 @@
 //
 // Capacity. The two arrays behind the entries grow in steps of Granularity: when an Add finds
 // them full, they are resized to NumEntries + Granularity entries; Clear sets them back to
-// Granularity entries. Capacity() shows the current size.
+// Granularity entries. Capacity() shows the current size. Memory is taken as entries arrive (at
+// most about twice what they need), so a large Granularity does not allocate up front.
 //
 // XML format. WriteToXMLStream writes one element, one line each, ended by CR LF (all ASCII):
 //
