@@ -1,0 +1,58 @@
+// Outside bytes through TAssocArray::ReadFromXMLStream: nothing crashes or raises, a failed read
+// leaves the array as it was, and what a successful read gave survives a write and a second read
+// entry for entry. The same bytes taken as an attribute text go through AddXMLAttributes.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "vyn/dstruct/assocarray.h"
+#include "vyn/platform/stream.h"
+#include "vyn/platform/strings.h"
+
+namespace {
+
+void Check(bool Ok) {
+  if (!Ok) std::abort();
+}
+
+bool SameEntries(const vyn::TAssocArray& A, const vyn::TAssocArray& B) {
+  if (A.NumEntries() != B.NumEntries()) return false;
+  for (vyn::Integer I = 1; I <= A.NumEntries(); ++I) {
+    if (A.Keys(I) != B.Keys(I) || !(A.Values(I) == B.Values(I))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  using namespace vyn;
+  TMemoryStream S;
+  S.WriteBuffer(Data, static_cast<Int64>(Size));
+  for (const bool IgnoreCase : {true, false}) {
+    S.SetPosition(0);
+    TAssocArray A(nullptr);
+    A.SetIgnoreCase(IgnoreCase);
+    A.Add(u"sentinel", 1);
+    const bool Read = A.ReadFromXMLStream(S, u"");
+    Check(S.Position() <= S.Size());
+    if (!Read) {
+      Check(A.NumEntries() == 1 && A.Resolve(u"sentinel") == Variant(1));
+      continue;
+    }
+    TMemoryStream Out;
+    A.WriteToXMLStream(Out, IgnoreCase, u"");
+    Out.SetPosition(0);
+    TAssocArray B(nullptr);
+    B.SetIgnoreCase(IgnoreCase);
+    Check(B.ReadFromXMLStream(Out, A.DataID()));
+    Check(SameEntries(A, B) && B.DataID() == A.DataID());
+    for (Integer I = 1; I <= A.NumEntries(); ++I)
+      Check(A.Resolve(A.Keys(I)) == B.Resolve(A.Keys(I)));
+  }
+  TAssocArray C(nullptr);
+  const String Text = Latin1ToString(std::string_view(reinterpret_cast<const char*>(Data), Size));
+  const Integer Added = C.AddXMLAttributes(Text);
+  Check(Added >= C.NumEntries());
+  return 0;
+}

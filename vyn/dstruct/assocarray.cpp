@@ -1,0 +1,931 @@
+#include "vyn/dstruct/assocarray.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "vyn/core/errors.h"
+#include "vyn/core/univconst.h"
+#include "vyn/platform/strings.h"
+#include "vyn/streams/primitives.h"
+#include "vyn/streams/tagreader.h"
+#include "vyn/text/toolbox.h"
+
+namespace vyn {
+namespace {
+
+constexpr const char16_t* kNoMemory = u"not enough memory for the associative array";
+constexpr Integer kDefaultGranularity = 1024;
+// An exponent above this is as good as infinite for a Double; further digits are dropped.
+constexpr Integer kMaxExponent = 4200;
+
+// The tags inside an assocarray element; the last entry stands for every other tag.
+const std::vector<String> kAssocTags = {u"numentries", u"assoc", u"/assocarray", u"dummy"};
+enum : Integer { tgNumEntries, tgAssoc, tgEndAssocArray, tgDummy };
+
+constexpr const char16_t* kSignature = u"VYNCSuite";
+constexpr const char16_t* kVersion = u"1.0";
+
+// The kinds an assoc element may carry, each under its VarTypeAsText name.
+constexpr TVarType kKinds[] = {varEmpty,  varNull,     varSmallint, varInteger, varSingle,
+                               varDouble, varCurrency, varDate,     varBoolean, varShortInt,
+                               varByte,   varWord,     varLongWord, varInt64,   varUInt64,
+                               varString, varUString};
+
+// ---------------------------------------------------------------------------------------------
+// Number scan of a text (ResolveAsNumber)
+
+enum class TScanState {
+  Start,
+  AfterSign,
+  Integer,
+  AfterPoint,
+  Fraction,
+  Exponent,
+  ExpSign,
+  ExpDigits
+};
+
+// A Double from the ASCII text of a number without sign ("12.5E3", "0.5"). Out-of-range values
+// give infinity or 0 by the decimal magnitude of the text.
+Double ConvertUnsigned(const std::string& Text) {
+  const std::size_t EPos = Text.find('E');
+  const std::string_view Mantissa = std::string_view(Text).substr(0, EPos);
+  if (Mantissa.find_first_of("0123456789") == std::string_view::npos) return 0.0;
+  Double Value = 0.0;
+  const auto [Ptr, Ec] =
+      std::from_chars(Text.data(), Text.data() + Text.size(), Value, std::chars_format::general);
+  if (Ec == std::errc()) return Value;
+  // Out of range: the position of the first significant digit relative to the point, plus the
+  // exponent, tells overflow from underflow.
+  Int64 Magnitude = 0;
+  const std::size_t Point = std::min(Mantissa.find('.'), Mantissa.size());
+  const std::size_t FirstNonZero = Mantissa.find_first_of("123456789");
+  if (FirstNonZero == std::string_view::npos) return 0.0;
+  Magnitude = FirstNonZero < Point ? static_cast<Int64>(Point - FirstNonZero)
+                                   : -static_cast<Int64>(FirstNonZero - Point - 1);
+  if (EPos != std::string::npos) {
+    Int64 Exp = 0;
+    std::size_t I = EPos + 1;
+    const bool Negative = I < Text.size() && Text[I] == '-';
+    if (I < Text.size() && (Text[I] == '-' || Text[I] == '+')) ++I;
+    for (; I < Text.size(); ++I) Exp = Exp * 10 + (Text[I] - '0');  // at most 4 digits kept
+    Magnitude += Negative ? -Exp : Exp;
+  }
+  return Magnitude > 0 ? std::numeric_limits<Double>::infinity() : 0.0;
+}
+
+// The number at the start of Text, as ResolveAsNumber describes it.
+Double ScanNumber(std::u16string_view Text) {
+  TScanState State = TScanState::Start;
+  std::string Taken;  // the characters of the number, upper-cased, sign included
+  Integer ExpValue = 0;
+  bool Accepted = false;
+  for (std::size_t I = 0; I <= Text.size() && !Accepted; ++I) {
+    enum { cBlank, cSign, cDigit, cPoint, cE, cOther } Class = cOther;
+    char Ch = 0;
+    if (I < Text.size()) {
+      const WideChar C = Text[I];
+      if (C == u' ') {
+        Class = cBlank;
+      } else if (C == u'+' || C == u'-') {
+        Class = cSign;
+      } else if (C >= u'0' && C <= u'9') {
+        Class = cDigit;
+      } else if (C == u'.' || C == u',') {
+        Class = cPoint;
+      } else if (C == u'e' || C == u'E') {
+        Class = cE;
+      }
+      Ch = Class == cPoint ? '.' : Class == cE ? 'E' : static_cast<char>(C);
+    }
+    bool Take = true;
+    switch (State) {
+      case TScanState::Start:
+        if (Class == cBlank) {
+          Take = false;
+        } else if (Class == cSign) {
+          State = TScanState::AfterSign;
+        } else if (Class == cDigit) {
+          State = TScanState::Integer;
+        } else if (Class == cPoint) {
+          State = TScanState::AfterPoint;
+        } else {
+          return 0.0;
+        }
+        break;
+      case TScanState::AfterSign:
+        if (Class == cDigit) {
+          State = TScanState::Integer;
+        } else if (Class == cPoint) {
+          State = TScanState::AfterPoint;
+        } else {
+          return 0.0;
+        }
+        break;
+      case TScanState::Integer:
+        if (Class == cDigit) {
+        } else if (Class == cPoint) {
+          State = TScanState::AfterPoint;
+        } else if (Class == cE) {
+          State = TScanState::Exponent;
+        } else {
+          Accepted = true;
+        }
+        break;
+      case TScanState::AfterPoint:
+      case TScanState::Fraction:
+        if (Class == cDigit) {
+          State = TScanState::Fraction;
+        } else if (Class == cPoint) {
+          return 0.0;
+        } else if (Class == cE) {
+          State = TScanState::Exponent;
+        } else {
+          Accepted = true;
+        }
+        break;
+      case TScanState::Exponent:
+        if (Class == cSign) {
+          State = TScanState::ExpSign;
+        } else if (Class == cDigit) {
+          State = TScanState::ExpDigits;
+        } else if (Class == cOther) {
+          Accepted = true;
+        } else {
+          return 0.0;
+        }
+        break;
+      case TScanState::ExpSign:
+        if (Class == cDigit) {
+          State = TScanState::ExpDigits;
+        } else if (Class == cOther) {
+          Accepted = true;
+        } else {
+          return 0.0;
+        }
+        break;
+      case TScanState::ExpDigits:
+        if (Class != cDigit) Accepted = true;
+        break;
+    }
+    if (Accepted || !Take) continue;
+    if (State == TScanState::ExpDigits) {
+      if (ExpValue > kMaxExponent) continue;  // dropped
+      ExpValue = ExpValue * 10 + (Ch - '0');
+    }
+    Taken.push_back(Ch);
+  }
+  if (!Accepted) return 0.0;
+  // A dangling exponent mark ("2E", "2E-") carries no exponent.
+  if (!Taken.empty() && (Taken.back() == '+' || Taken.back() == '-') && Taken.size() > 1 &&
+      Taken[Taken.size() - 2] == 'E') {
+    Taken.pop_back();
+  }
+  if (!Taken.empty() && Taken.back() == 'E') Taken.pop_back();
+  if (!Taken.empty() && Taken.back() == '.') Taken.push_back('0');
+  const bool Negative = !Taken.empty() && Taken.front() == '-';
+  if (!Taken.empty() && (Taken.front() == '-' || Taken.front() == '+')) Taken.erase(0, 1);
+  Double Value = ConvertUnsigned(Taken);
+  const auto Max = static_cast<Double>(uc_MaxDouble);
+  Value = std::min(Value, Max);
+  return Negative ? -Value : Value;
+}
+
+// The integer at the start of Text, as ResolveAsInt describes it.
+Integer ScanInteger(std::u16string_view Text) {
+  std::size_t I = 0;
+  while (I < Text.size() && Text[I] == u' ') ++I;
+  bool Negative = false;
+  if (I < Text.size() && (Text[I] == u'+' || Text[I] == u'-')) Negative = Text[I++] == u'-';
+  std::uint32_t Value = 0;
+  for (; I < Text.size() && Text[I] >= u'0' && Text[I] <= u'9'; ++I) {
+    Value = Value * 10u + static_cast<std::uint32_t>(Text[I] - u'0');
+  }
+  if (Negative) Value = 0u - Value;
+  return static_cast<Integer>(Value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attribute texts
+
+// One name=value pair scanned from an attribute text, with the syntax of ScanForXMLAttrib.
+enum class TPair { Found, Malformed, NothingLeft };
+
+TPair ScanPair(std::u16string_view Text, std::size_t& I, String& Name, String& Value) {
+  enum TState { stName, stAfterEq, stQuoted, stUnquoted, stDone, stError };
+  if (I >= Text.size()) return TPair::NothingLeft;
+  Name.clear();
+  Value.clear();
+  TState State = stName;
+  while (State != stDone && State != stError) {
+    const WideChar C = Text[I];
+    switch (State) {
+      case stName:
+        if (C == u'"') {
+          State = stError;
+        } else if (C == u'=') {
+          State = stAfterEq;
+        } else {
+          Name.push_back(C);
+        }
+        break;
+      case stAfterEq:
+        if (C == u'"') {
+          State = stQuoted;
+        } else if (C == u'=') {
+          State = stError;
+        } else if (C != u' ') {
+          Value.push_back(C);
+          State = stUnquoted;
+        }
+        break;
+      case stQuoted:
+        if (C == u'"') {
+          State = stDone;
+        } else {
+          Value.push_back(C);
+        }
+        break;
+      case stUnquoted:
+        if (C == u' ' || C == u'"') {
+          State = stDone;
+        } else if (C == u'=') {
+          State = stError;
+        } else {
+          Value.push_back(C);
+        }
+        break;
+      case stDone:
+      case stError:
+        break;
+    }
+    ++I;
+    if (I >= Text.size() && State != stError) State = stDone;
+  }
+  if (State == stError) return TPair::Malformed;
+  Name = StripLTBlanks(Name);
+  return TPair::Found;
+}
+
+void AppendAscii(String& Out, std::string_view Ascii) {
+  Out.append(Ascii.begin(), Ascii.end());
+}
+
+void AppendReference(String& Out, std::uint32_t Code) {
+  char Buf[16];
+  const auto End = std::to_chars(Buf, Buf + sizeof(Buf), Code).ptr;
+  Out += u"&#";
+  AppendAscii(Out, std::string_view(Buf, static_cast<std::size_t>(End - Buf)));
+  Out += u';';
+}
+
+// Text as it stands in a double-quoted attribute value of our format: printable ASCII apart from
+// & < > " stays, everything else becomes a reference.
+String Escape(std::u16string_view Text) {
+  String Out;
+  Out.reserve(Text.size());
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    const WideChar C = Text[I];
+    switch (C) {
+      case u'&':
+        Out += u"&amp;";
+        continue;
+      case u'<':
+        Out += u"&lt;";
+        continue;
+      case u'>':
+        Out += u"&gt;";
+        continue;
+      case u'"':
+        Out += u"&quot;";
+        continue;
+      default:
+        break;
+    }
+    if (C >= 0x20 && C <= 0x7E) {
+      Out.push_back(C);
+    } else if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 &&
+               Text[I + 1] <= 0xDFFF) {
+      AppendReference(Out, 0x10000u + ((static_cast<std::uint32_t>(C) - 0xD800u) << 10) +
+                               (static_cast<std::uint32_t>(Text[I + 1]) - 0xDC00u));
+      ++I;
+    } else {
+      AppendReference(Out, C);
+    }
+  }
+  return Out;
+}
+
+// The reference at Text[I] ("&amp;", "&#65;", "&#x41;") into Out, I moved past it; false, with
+// nothing done, when no known reference stands there.
+bool DecodeReference(std::u16string_view Text, std::size_t& I, String& Out) {
+  static constexpr struct {
+    std::u16string_view Name;
+    WideChar Char;
+  } kNamed[] = {
+      {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''}};
+  const std::u16string_view Rest = Text.substr(I);
+  for (const auto& N : kNamed) {
+    if (Rest.starts_with(N.Name)) {
+      Out.push_back(N.Char);
+      I += N.Name.size();
+      return true;
+    }
+  }
+  if (!Rest.starts_with(u"&#")) return false;
+  std::size_t J = 2;
+  const bool Hex = J < Rest.size() && (Rest[J] == u'x' || Rest[J] == u'X');
+  if (Hex) ++J;
+  const std::size_t DigitsStart = J;
+  std::uint32_t Code = 0;
+  for (; J < Rest.size(); ++J) {
+    const WideChar C = Rest[J];
+    std::uint32_t D = 0;
+    if (C >= u'0' && C <= u'9') {
+      D = C - u'0';
+    } else if (Hex && C >= u'a' && C <= u'f') {
+      D = C - u'a' + 10;
+    } else if (Hex && C >= u'A' && C <= u'F') {
+      D = C - u'A' + 10;
+    } else {
+      break;
+    }
+    Code = Code * (Hex ? 16 : 10) + D;
+    if (Code > 0x10FFFF) return false;
+  }
+  if (J == DigitsStart || J >= Rest.size() || Rest[J] != u';') return false;
+  if (Code >= 0x10000) {
+    Out.push_back(static_cast<WideChar>(0xD800 + ((Code - 0x10000) >> 10)));
+    Out.push_back(static_cast<WideChar>(0xDC00 + ((Code - 0x10000) & 0x3FF)));
+  } else {
+    Out.push_back(static_cast<WideChar>(Code));
+  }
+  I += J + 1;
+  return true;
+}
+
+// The text of an escaped attribute value. An "&" that starts no known reference stays as it is.
+String Unescape(std::u16string_view Text) {
+  String Out;
+  Out.reserve(Text.size());
+  for (std::size_t I = 0; I < Text.size();) {
+    if (Text[I] == u'&' && DecodeReference(Text, I, Out)) continue;
+    Out.push_back(Text[I++]);
+  }
+  return Out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values in the XML format
+
+// Text as ASCII, or false when it holds anything else.
+bool ToAscii(std::u16string_view Text, std::string& Out) {
+  Out.clear();
+  for (const WideChar C : Text) {
+    if (C > 0x7F) return false;
+    Out.push_back(static_cast<char>(C));
+  }
+  return true;
+}
+
+// A whole text that from_chars reads completely.
+template <typename T, typename... Args>
+bool ParseWhole(std::u16string_view Text, T& Value, Args... Extra) {
+  std::string A;
+  if (Text.empty() || !ToAscii(Text, A)) return false;
+  const auto [Ptr, Ec] = std::from_chars(A.data(), A.data() + A.size(), Value, Extra...);
+  return Ec == std::errc() && Ptr == A.data() + A.size();
+}
+
+template <typename T>
+String NumberText(T Value) {
+  char Buf[64];
+  const auto End = std::to_chars(Buf, Buf + sizeof(Buf), Value).ptr;
+  String Out;
+  AppendAscii(Out, std::string_view(Buf, static_cast<std::size_t>(End - Buf)));
+  return Out;
+}
+
+template <typename U>
+String BitsText(U Bits) {
+  constexpr int Digits = sizeof(U) * 2;
+  String Out(Digits, u'0');
+  for (int I = Digits - 1; I >= 0; --I, Bits >>= 4) Out[I] = u"0123456789ABCDEF"[Bits & 0xF];
+  return Out;
+}
+
+// Exactly sizeof(U) * 2 hexadecimal digits.
+template <typename U>
+bool ParseBits(std::u16string_view Text, U& Bits) {
+  if (Text.size() != sizeof(U) * 2) return false;
+  return ParseWhole(Text, Bits, 16);
+}
+
+// The exact decimal text of a currency amount ("-12.5", "0.0001") as the scaled Int64.
+bool ParseCurrency(std::u16string_view Text, Int64& Scaled) {
+  std::size_t I = 0;
+  const bool Negative = !Text.empty() && Text[0] == u'-';
+  if (Negative) ++I;
+  UInt64 Magnitude = 0;
+  std::size_t Digits = 0;
+  for (; I < Text.size() && Text[I] >= u'0' && Text[I] <= u'9'; ++I, ++Digits) {
+    if (Magnitude > (std::numeric_limits<UInt64>::max() - 9) / 10) return false;
+    Magnitude = Magnitude * 10 + (Text[I] - u'0');
+  }
+  if (Digits == 0) return false;
+  int Decimals = 0;
+  if (I < Text.size() && Text[I] == u'.') {
+    for (++I; I < Text.size() && Text[I] >= u'0' && Text[I] <= u'9'; ++I) {
+      if (++Decimals > 4) return false;
+      if (Magnitude > (std::numeric_limits<UInt64>::max() - 9) / 10) return false;
+      Magnitude = Magnitude * 10 + (Text[I] - u'0');
+    }
+    if (Decimals == 0) return false;
+  }
+  if (I != Text.size()) return false;
+  for (; Decimals < 4; ++Decimals) {
+    if (Magnitude > std::numeric_limits<UInt64>::max() / 10) return false;
+    Magnitude *= 10;
+  }
+  constexpr UInt64 kMaxPositive = static_cast<UInt64>(std::numeric_limits<Int64>::max());
+  if (Magnitude > kMaxPositive + (Negative ? 1 : 0)) return false;
+  Scaled = Negative ? static_cast<Int64>(0 - Magnitude) : static_cast<Int64>(Magnitude);
+  return true;
+}
+
+// An integer value of kind T from its decimal text.
+template <typename T>
+bool ParseIntValue(std::u16string_view Text, Variant& Out) {
+  T Value{};
+  if (!ParseWhole(Text, Value)) return false;
+  Out = Variant(Value);
+  return true;
+}
+
+// The val and bits attributes of one entry.
+void WriteValue(String& Line, const Variant& V) {
+  String Val, Bits;
+  switch (V.VarType()) {
+    case varEmpty:
+    case varNull:
+      break;
+    case varBoolean:
+      Val = V.VBoolean() ? u"true" : u"false";
+      break;
+    case varSingle:
+      Val = NumberText(V.VSingle());
+      Bits = BitsText(std::bit_cast<std::uint32_t>(V.VSingle()));
+      break;
+    case varDouble:
+      Val = NumberText(V.VDouble());
+      Bits = BitsText(std::bit_cast<std::uint64_t>(V.VDouble()));
+      break;
+    case varDate:
+      Val = NumberText(V.VDate());
+      Bits = BitsText(std::bit_cast<std::uint64_t>(V.VDate()));
+      break;
+    case varUInt64:
+      Val = NumberText(V.VUInt64());
+      break;
+    case varString:
+    case varUString:
+      Val = V.VString();
+      break;
+    default:  // the other integer kinds and Currency: their exact decimal text
+      Val = V.AsString();
+      break;
+  }
+  Line += u" val=\"" + Escape(Val) + u'"';
+  if (!Bits.empty()) Line += u" bits=\"" + Bits + u'"';
+}
+
+// The value of an entry from its kind and its (unescaped) val and bits attributes.
+bool ReadValue(TVarType Kind, const String& Val, const String& Bits, Variant& Out) {
+  switch (Kind) {
+    case varEmpty:
+      Out = Variant();
+      return true;
+    case varNull:
+      Out = Variant::Null();
+      return true;
+    case varBoolean: {
+      const String L = LowerCase(Val);
+      if (L != u"true" && L != u"false") return false;
+      Out = Variant(L == u"true");
+      return true;
+    }
+    case varSmallint:
+      return ParseIntValue<std::int16_t>(Val, Out);
+    case varInteger:
+      return ParseIntValue<std::int32_t>(Val, Out);
+    case varShortInt:
+      return ParseIntValue<std::int8_t>(Val, Out);
+    case varByte:
+      return ParseIntValue<std::uint8_t>(Val, Out);
+    case varWord:
+      return ParseIntValue<std::uint16_t>(Val, Out);
+    case varLongWord:
+      return ParseIntValue<std::uint32_t>(Val, Out);
+    case varInt64:
+      return ParseIntValue<std::int64_t>(Val, Out);
+    case varUInt64:
+      return ParseIntValue<std::uint64_t>(Val, Out);
+    case varSingle: {
+      float F = 0;
+      if (!Bits.empty()) {
+        std::uint32_t B = 0;
+        if (!ParseBits(Bits, B)) return false;
+        F = std::bit_cast<float>(B);
+      } else if (!ParseWhole(Val, F, std::chars_format::general)) {
+        return false;
+      }
+      Out = Variant(F);
+      return true;
+    }
+    case varDouble:
+    case varDate: {
+      double D = 0;
+      if (!Bits.empty()) {
+        std::uint64_t B = 0;
+        if (!ParseBits(Bits, B)) return false;
+        D = std::bit_cast<double>(B);
+      } else if (!ParseWhole(Val, D, std::chars_format::general)) {
+        return false;
+      }
+      Out = Kind == varDate ? Variant::FromDate(D) : Variant(D);
+      return true;
+    }
+    case varCurrency: {
+      Int64 Scaled = 0;
+      if (!ParseCurrency(Val, Scaled)) return false;
+      Out = Variant::FromCurrency(Scaled);
+      return true;
+    }
+    case varString:
+      Out = Variant::FromAnsiString(Val);
+      return true;
+    case varUString:
+      Out = Variant(Val);
+      return true;
+  }
+  return false;
+}
+
+bool KindFromName(const String& Name, TVarType& Kind) {
+  const String Wanted = LowerCase(Name);
+  for (const TVarType K : kKinds) {
+    if (LowerCase(VarTypeAsText(K)) == Wanted) {
+      Kind = K;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The body of an assocarray element: its entries, all or nothing.
+bool ParseBody(const String& Body, std::vector<String>& Keys, std::vector<Variant>& Values) {
+  TMemoryStream S;
+  WriteStringStream(S, Body);  // the body came from bytes, so every character fits one
+  S.SetPosition(0);
+  Int64 Announced = -1;
+  String Attributes, Contents;
+  while (S.Position() < S.Size()) {
+    switch (ReadNextTagInStream(S, kAssocTags, Attributes, Contents)) {
+      case tgNumEntries: {
+        Int64 N = 0;
+        if (Announced >= 0 || !ParseWhole(ScanForXMLAttrib(Attributes, u"val"), N) || N < 0 ||
+            N > std::numeric_limits<Integer>::max()) {
+          return false;
+        }
+        Announced = N;
+        break;
+      }
+      case tgAssoc: {
+        TVarType Kind = varEmpty;
+        Variant Value;
+        if (!KindFromName(ScanForXMLAttrib(Attributes, u"type"), Kind) ||
+            !ReadValue(Kind, Unescape(ScanForXMLAttrib(Attributes, u"val")),
+                       ScanForXMLAttrib(Attributes, u"bits"), Value)) {
+          return false;
+        }
+        if (Keys.size() >= static_cast<std::size_t>(std::numeric_limits<Integer>::max())) {
+          return false;
+        }
+        Keys.push_back(Unescape(ScanForXMLAttrib(Attributes, u"key")));
+        Values.push_back(std::move(Value));
+        break;
+      }
+      case tgEndAssocArray:
+        S.SetPosition(S.Size());
+        break;
+      default:  // other tags are stepped over
+        break;
+    }
+  }
+  return Announced >= 0 && static_cast<std::size_t>(Announced) == Keys.size();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TAssocArray::TAssocArray(TComponent* AOwner) : TComponent(AOwner) {
+  Reserve(kDefaultGranularity);
+}
+
+void TAssocArray::Reserve(Integer NewCapacity) {
+  // Memory is taken for at most twice the entries held (or the default step), so that a large
+  // Granularity costs nothing before entries need it; the vectors grow geometrically beyond that.
+  const auto Real = static_cast<std::size_t>(std::min<Int64>(
+      NewCapacity, std::max<Int64>(2 * static_cast<Int64>(FNEntries) + 2, kDefaultGranularity)));
+  try {
+    FKeyArray.reserve(Real);
+    FDataArray.reserve(Real);
+  } catch (const std::bad_alloc&) {
+    RaiseComponentError<EVYNDStructError>(*this, kNoMemory);
+  } catch (const std::length_error&) {
+    RaiseComponentError<EVYNDStructError>(*this, kNoMemory);
+  }
+  FCapacity = NewCapacity;
+}
+
+String TAssocArray::IndexKey(const String& Key) const {
+  return FIndexFolded ? LowerCase(Key) : Key;
+}
+
+void TAssocArray::SyncIndex() const {
+  if (FIndexFolded == FIgnoreCase) return;
+  FIndex.clear();
+  FIndexFolded = FIgnoreCase;
+  for (Integer I = 0; I < FNEntries; ++I) IndexInsert(FKeyArray[static_cast<std::size_t>(I)], I);
+}
+
+Integer TAssocArray::Find(const String& Key) const {
+  SyncIndex();
+  const auto It = FIndex.find(IndexKey(Key));
+  return It == FIndex.end() ? -1 : It->second.First;
+}
+
+void TAssocArray::IndexInsert(const String& Key, Integer Pos) const {
+  const auto [It, Inserted] = FIndex.try_emplace(IndexKey(Key), TPositions{Pos, {}});
+  if (Inserted) return;
+  TPositions& P = It->second;
+  if (Pos < P.First) std::swap(Pos, P.First);
+  P.More.insert(std::lower_bound(P.More.begin(), P.More.end(), Pos), Pos);
+}
+
+void TAssocArray::IndexErase(const String& Key, Integer Pos) const {
+  const auto It = FIndex.find(IndexKey(Key));
+  if (It == FIndex.end()) return;
+  TPositions& P = It->second;
+  if (P.First == Pos) {
+    if (P.More.empty()) {
+      FIndex.erase(It);
+      return;
+    }
+    P.First = P.More.front();
+    P.More.erase(P.More.begin());
+    return;
+  }
+  const auto M = std::lower_bound(P.More.begin(), P.More.end(), Pos);
+  if (M != P.More.end() && *M == Pos) P.More.erase(M);
+}
+
+void TAssocArray::IndexMove(const String& Key, Integer From, Integer To) const {
+  const auto It = FIndex.find(IndexKey(Key));
+  if (It == FIndex.end()) return;
+  TPositions& P = It->second;
+  if (P.First == From) {
+    P.First = To;  // To < From, and From was the lowest
+    return;
+  }
+  const auto M = std::lower_bound(P.More.begin(), P.More.end(), From);
+  if (M == P.More.end() || *M != From) return;
+  *M = To;
+  if (To < P.First) std::swap(*M, P.First);
+  std::sort(P.More.begin(), P.More.end());
+}
+
+void TAssocArray::Add(const String& Key, const Variant& Value) {
+  const String Stored = FIgnoreCase ? LowerCase(Key) : Key;
+  const Integer Found = Find(Stored);
+  if (Found >= 0) {
+    FDataArray[static_cast<std::size_t>(Found)] = Value;
+    return;
+  }
+  if (FNEntries + 1 > FCapacity) {
+    const Int64 Wanted = static_cast<Int64>(FNEntries) + 1 + FGranularity;
+    Reserve(static_cast<Integer>(std::min<Int64>(Wanted, std::numeric_limits<Integer>::max())));
+  }
+  try {
+    IndexInsert(Stored, FNEntries);
+    try {
+      FKeyArray.push_back(Stored);
+      FDataArray.push_back(Value);
+    } catch (...) {
+      if (FKeyArray.size() > static_cast<std::size_t>(FNEntries)) FKeyArray.pop_back();
+      IndexErase(Stored, FNEntries);
+      throw;
+    }
+  } catch (const std::bad_alloc&) {
+    RaiseComponentError<EVYNDStructError>(*this, kNoMemory);
+  }
+  ++FNEntries;
+}
+
+bool TAssocArray::Remove(const String& Key) {
+  const Integer Pos = Find(Key);
+  if (Pos < 0) return false;
+  const Integer Last = FNEntries - 1;
+  IndexErase(FKeyArray[static_cast<std::size_t>(Pos)], Pos);
+  if (Pos != Last) {
+    const String& LastKey = FKeyArray[static_cast<std::size_t>(Last)];
+    IndexMove(LastKey, Last, Pos);
+    FKeyArray[static_cast<std::size_t>(Pos)] = std::move(FKeyArray[static_cast<std::size_t>(Last)]);
+    FDataArray[static_cast<std::size_t>(Pos)] =
+        std::move(FDataArray[static_cast<std::size_t>(Last)]);
+  }
+  FKeyArray.pop_back();
+  FDataArray.pop_back();
+  --FNEntries;
+  return true;
+}
+
+Variant TAssocArray::Resolve(const String& Key) const {
+  const Integer Pos = Find(Key);
+  return Pos < 0 ? Variant::Null() : FDataArray[static_cast<std::size_t>(Pos)];
+}
+
+String TAssocArray::ResolveAsString(const String& Key) const {
+  const Integer Pos = Find(Key);
+  if (Pos < 0) return String();
+  return FDataArray[static_cast<std::size_t>(Pos)].AsString();  // Null gives ""
+}
+
+Double TAssocArray::ResolveAsNumber(const String& Key) const {
+  const Integer Pos = Find(Key);
+  if (Pos < 0) return 0.0;
+  const Variant& V = FDataArray[static_cast<std::size_t>(Pos)];
+  switch (V.VarType()) {
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64:
+      return V.AsDouble();
+    case varString:
+    case varUString:
+      return ScanNumber(V.VString());
+    default:
+      return 0.0;
+  }
+}
+
+Integer TAssocArray::ResolveAsInt(const String& Key) const {
+  const Integer Pos = Find(Key);
+  if (Pos < 0) return 0;
+  const Variant& V = FDataArray[static_cast<std::size_t>(Pos)];
+  switch (V.VarType()) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64:
+      return V.AsInteger();
+    case varString:
+    case varUString:
+      return ScanInteger(V.VString());
+    default:
+      return 0;
+  }
+}
+
+void TAssocArray::Clear() {
+  std::vector<String>().swap(FKeyArray);
+  std::vector<Variant>().swap(FDataArray);
+  FIndex.clear();
+  FIndexFolded = FIgnoreCase;
+  FNEntries = 0;
+  FCapacity = 0;
+  Reserve(FGranularity);
+}
+
+String TAssocArray::GetKeys(Integer Ix) const {
+  if (Ix < 1 || Ix > FNEntries) return String();
+  return FKeyArray[static_cast<std::size_t>(Ix - 1)];
+}
+
+void TAssocArray::SetKeys(Integer Ix, const String& V) {
+  if (Ix < 1 || Ix > FNEntries) return;
+  SyncIndex();
+  String& Key = FKeyArray[static_cast<std::size_t>(Ix - 1)];
+  if (IndexKey(Key) != IndexKey(V)) {
+    try {
+      IndexInsert(V, Ix - 1);
+    } catch (const std::bad_alloc&) {
+      RaiseComponentError<EVYNDStructError>(*this, kNoMemory);
+    }
+    IndexErase(Key, Ix - 1);
+  }
+  Key = V;
+}
+
+Variant TAssocArray::GetValues(Integer Ix) const {
+  if (Ix < 1 || Ix > FNEntries) return Variant(String());
+  return FDataArray[static_cast<std::size_t>(Ix - 1)];
+}
+
+void TAssocArray::SetValues(Integer Ix, const Variant& V) {
+  if (Ix < 1 || Ix > FNEntries) return;
+  FDataArray[static_cast<std::size_t>(Ix - 1)] = V;
+}
+
+void TAssocArray::WriteToXMLStream(TStream& OutStream, bool CreateHeader,
+                                   const String& DataID) const {
+  const String& Id = DataID.empty() ? FDataID : DataID;
+  if (CreateHeader) WriteLnStream(OutStream, u"<?xml version=\"1.0\"?>");
+  WriteLnStream(OutStream, u"");
+  WriteLnStream(OutStream, u"<!-- TAssocArray / VYN Component Suite -->");
+  WriteLnStream(OutStream, String(u"<assocarray sig=\"") + kSignature + u"\" vers=\"" + kVersion +
+                               u"\" id=\"" + Escape(Id) + u"\">");
+  WriteLnStream(OutStream, u"  <numentries val=\"" + NumberText(FNEntries) + u"\" />");
+  for (Integer I = 0; I < FNEntries; ++I) {
+    const Variant& V = FDataArray[static_cast<std::size_t>(I)];
+    String Line = u"  <assoc key=\"" + Escape(FKeyArray[static_cast<std::size_t>(I)]) +
+                  u"\" type=\"" + VarTypeAsText(V.VarType()) + u'"';
+    WriteValue(Line, V);
+    Line += u" />";
+    WriteLnStream(OutStream, Line);
+  }
+  WriteLnStream(OutStream, u"</assocarray>");
+}
+
+bool TAssocArray::ReadFromXMLStream(TStream& InStream, const String& DataID) {
+  const String Wanted = LowerCase(StripLTBlanks(DataID));
+  String Attributes, Body;
+  while (ScanStreamForXMLTag(InStream, u"assocarray", Attributes, Body)) {
+    if (LowerCase(ScanForXMLAttrib(Attributes, u"sig")) != LowerCase(kSignature) ||
+        ScanForXMLAttrib(Attributes, u"vers") != kVersion) {
+      continue;
+    }
+    const String Id = Unescape(ScanForXMLAttrib(Attributes, u"id"));
+    if (!Wanted.empty() && LowerCase(StripLTBlanks(Id)) != Wanted) continue;
+    std::vector<String> Keys;
+    std::vector<Variant> Values;
+    try {
+      if (!ParseBody(Body, Keys, Values)) return false;
+      const auto N = static_cast<Integer>(Keys.size());
+      const Integer Capacity =
+          N <= FGranularity
+              ? FGranularity
+              : static_cast<Integer>(std::min<Int64>(static_cast<Int64>(N) + FGranularity,
+                                                     std::numeric_limits<Integer>::max()));
+      Keys.reserve(static_cast<std::size_t>(Capacity));
+      Values.reserve(static_cast<std::size_t>(Capacity));
+      std::unordered_map<String, TPositions> OldIndex;
+      FIndex.swap(OldIndex);
+      FKeyArray.swap(Keys);
+      FDataArray.swap(Values);
+      FNEntries = N;
+      FCapacity = Capacity;
+      FDataID = Id;
+      FIndexFolded = !FIgnoreCase;  // rebuilt at the next lookup
+    } catch (const std::bad_alloc&) {
+      return false;
+    } catch (const std::length_error&) {
+      return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+Integer TAssocArray::AddXMLAttributes(const String& Attributes) {
+  Integer Count = 0;
+  std::size_t I = 0;
+  String Name, Value;
+  while (ScanPair(Attributes, I, Name, Value) == TPair::Found) {
+    Add(Name, Variant(Value));
+    ++Count;
+  }
+  return Count;
+}
+
+}  // namespace vyn
