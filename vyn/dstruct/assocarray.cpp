@@ -14,6 +14,7 @@
 #include "vyn/core/errors.h"
 #include "vyn/core/univconst.h"
 #include "vyn/platform/strings.h"
+#include "vyn/streams/detail/attributes.h"
 #include "vyn/streams/primitives.h"
 #include "vyn/streams/tagreader.h"
 #include "vyn/text/toolbox.h"
@@ -215,65 +216,6 @@ Integer ScanInteger(std::u16string_view Text) {
 
 // ---------------------------------------------------------------------------------------------
 // Attribute texts
-
-// One name=value pair scanned from an attribute text, with the syntax of ScanForXMLAttrib.
-enum class TPair { Found, Malformed, NothingLeft };
-
-TPair ScanPair(std::u16string_view Text, std::size_t& I, String& Name, String& Value) {
-  enum TState { stName, stAfterEq, stQuoted, stUnquoted, stDone, stError };
-  if (I >= Text.size()) return TPair::NothingLeft;
-  Name.clear();
-  Value.clear();
-  TState State = stName;
-  while (State != stDone && State != stError) {
-    const WideChar C = Text[I];
-    switch (State) {
-      case stName:
-        if (C == u'"') {
-          State = stError;
-        } else if (C == u'=') {
-          State = stAfterEq;
-        } else {
-          Name.push_back(C);
-        }
-        break;
-      case stAfterEq:
-        if (C == u'"') {
-          State = stQuoted;
-        } else if (C == u'=') {
-          State = stError;
-        } else if (C != u' ') {
-          Value.push_back(C);
-          State = stUnquoted;
-        }
-        break;
-      case stQuoted:
-        if (C == u'"') {
-          State = stDone;
-        } else {
-          Value.push_back(C);
-        }
-        break;
-      case stUnquoted:
-        if (C == u' ' || C == u'"') {
-          State = stDone;
-        } else if (C == u'=') {
-          State = stError;
-        } else {
-          Value.push_back(C);
-        }
-        break;
-      case stDone:
-      case stError:
-        break;
-    }
-    ++I;
-    if (I >= Text.size() && State != stError) State = stDone;
-  }
-  if (State == stError) return TPair::Malformed;
-  Name = StripLTBlanks(Name);
-  return TPair::Found;
-}
 
 void AppendAscii(String& Out, std::string_view Ascii) {
   Out.append(Ascii.begin(), Ascii.end());
@@ -921,7 +863,7 @@ Integer TAssocArray::AddXMLAttributes(const String& Attributes) {
   Integer Count = 0;
   std::size_t I = 0;
   String Name, Value;
-  while (ScanPair(Attributes, I, Name, Value) == TPair::Found) {
+  while (detail::ScanAttribute(Attributes, I, Name, Value) == detail::TAttrOutcome::Attribute) {
     Add(Name, Variant(Value));
     ++Count;
   }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "vyn/platform/strings.h"
+#include "vyn/streams/detail/attributes.h"
 #include "vyn/text/detail/tagsyntax.h"
 #include "vyn/text/toolbox.h"
 
@@ -57,11 +58,71 @@ Integer ListedTag(const String& Name, const std::vector<String>& Tags) {
   return -1;
 }
 
-// One attribute scanned from a text.
-enum class TAttrOutcome { Attribute, Malformed, NothingLeft };
+}  // namespace
 
-// Scans one attribute of Text from the 0-based index I, which is left after the character that
-// ended it. Name comes back trimmed, Value as it stands.
+Integer ReadNextTagInStream(TStream& Stream, const std::vector<String>& Tags, String& Attributes,
+                            String& Contents) {
+  TStreamSource Source{Stream};
+  return detail::ReadNextTag(Source, Tags, Attributes, Contents);
+}
+
+Integer ReadNextTagInTextFile(TextFile& F, const std::vector<String>& Tags, String& Attributes,
+                              String& Contents) {
+  TTextFileSource Source{F};
+  return detail::ReadNextTag(Source, Tags, Attributes, Contents);
+}
+
+String ScanForXMLAttrib(const String& Attributes, const String& Name) {
+  const String Wanted = LowerCase(Name);
+  std::size_t I = 0;
+  String ScannedName, Value;
+  while (detail::ScanAttribute(Attributes, I, ScannedName, Value) ==
+         detail::TAttrOutcome::Attribute) {
+    if (LowerCase(ScannedName) == Wanted) return Value;
+  }
+  return {};
+}
+
+bool ScanStreamForXMLTag(TStream& Stream, const String& TagName, String& Attributes,
+                         String& Contents) {
+  Attributes.clear();
+  Contents.clear();
+  if (TagName.empty()) return false;
+  const String Wanted = LowerCase(TagName);
+  TStreamSource Source{Stream};
+  String Raw;
+  for (;;) {
+    // False: the input ended before a "<" or inside a raw tag.
+    if (!detail::ReadRawTag(Source, Raw)) return false;
+    detail::TTagHead Head = detail::SplitRawTag(Raw);
+    if (Head.Name != Wanted) continue;
+    Attributes = std::move(Head.Attributes);
+    if (!Head.EmptyElement && Head.Name[0] != u'/') {
+      detail::ReadTagContents(Source, Head.Name, Contents);
+    }
+    return true;
+  }
+}
+
+String ReadStreamUntilTagList(TStream& Stream, const std::vector<String>& Tags, Integer& Index) {
+  Index = -1;
+  const Int64 Start = Stream.Position();
+  TKeepingStreamSource Source{Stream, {}};
+  std::size_t OpenAt = 0;  // index in Kept of the "<" of the latest raw tag
+  String Raw;
+  while (detail::ReadRawTag(Source, Raw, [&] { OpenAt = Source.Kept.size() - 1; })) {
+    const Integer Ix = ListedTag(detail::SplitRawTag(Raw).Name, Tags);
+    if (Ix < 0) continue;
+    Index = Ix;
+    Source.Kept.resize(OpenAt);
+    Stream.SetPosition(Start + static_cast<Int64>(OpenAt));
+    break;
+  }
+  return std::move(Source.Kept);
+}
+
+namespace detail {
+
 TAttrOutcome ScanAttribute(std::u16string_view Text, std::size_t& I, String& Name, String& Value) {
   enum TState { stName, stAfterEq, stQuoted, stUnquoted, stDone, stError };
   if (I >= Text.size()) return TAttrOutcome::NothingLeft;
@@ -118,66 +179,6 @@ TAttrOutcome ScanAttribute(std::u16string_view Text, std::size_t& I, String& Nam
   return TAttrOutcome::Attribute;
 }
 
-}  // namespace
-
-Integer ReadNextTagInStream(TStream& Stream, const std::vector<String>& Tags, String& Attributes,
-                            String& Contents) {
-  TStreamSource Source{Stream};
-  return detail::ReadNextTag(Source, Tags, Attributes, Contents);
-}
-
-Integer ReadNextTagInTextFile(TextFile& F, const std::vector<String>& Tags, String& Attributes,
-                              String& Contents) {
-  TTextFileSource Source{F};
-  return detail::ReadNextTag(Source, Tags, Attributes, Contents);
-}
-
-String ScanForXMLAttrib(const String& Attributes, const String& Name) {
-  const String Wanted = LowerCase(Name);
-  std::size_t I = 0;
-  String ScannedName, Value;
-  while (ScanAttribute(Attributes, I, ScannedName, Value) == TAttrOutcome::Attribute) {
-    if (LowerCase(ScannedName) == Wanted) return Value;
-  }
-  return {};
-}
-
-bool ScanStreamForXMLTag(TStream& Stream, const String& TagName, String& Attributes,
-                         String& Contents) {
-  Attributes.clear();
-  Contents.clear();
-  if (TagName.empty()) return false;
-  const String Wanted = LowerCase(TagName);
-  TStreamSource Source{Stream};
-  String Raw;
-  for (;;) {
-    // False: the input ended before a "<" or inside a raw tag.
-    if (!detail::ReadRawTag(Source, Raw)) return false;
-    detail::TTagHead Head = detail::SplitRawTag(Raw);
-    if (Head.Name != Wanted) continue;
-    Attributes = std::move(Head.Attributes);
-    if (!Head.EmptyElement && Head.Name[0] != u'/') {
-      detail::ReadTagContents(Source, Head.Name, Contents);
-    }
-    return true;
-  }
-}
-
-String ReadStreamUntilTagList(TStream& Stream, const std::vector<String>& Tags, Integer& Index) {
-  Index = -1;
-  const Int64 Start = Stream.Position();
-  TKeepingStreamSource Source{Stream, {}};
-  std::size_t OpenAt = 0;  // index in Kept of the "<" of the latest raw tag
-  String Raw;
-  while (detail::ReadRawTag(Source, Raw, [&] { OpenAt = Source.Kept.size() - 1; })) {
-    const Integer Ix = ListedTag(detail::SplitRawTag(Raw).Name, Tags);
-    if (Ix < 0) continue;
-    Index = Ix;
-    Source.Kept.resize(OpenAt);
-    Stream.SetPosition(Start + static_cast<Int64>(OpenAt));
-    break;
-  }
-  return std::move(Source.Kept);
-}
+}  // namespace detail
 
 }  // namespace vyn
