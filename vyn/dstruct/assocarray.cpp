@@ -584,10 +584,12 @@ TAssocArray::TAssocArray(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 void TAssocArray::Reserve(Integer NewCapacity) {
-  // Memory is taken for at most twice the entries held (or the default step), so that a large
-  // Granularity costs nothing before entries need it; the vectors grow geometrically beyond that.
-  const auto Real = static_cast<std::size_t>(std::min<Int64>(
+  // Memory is taken for at most about twice the entries held (or the default step), so that a
+  // large Granularity costs nothing before entries need it; and it grows at least geometrically, so
+  // that a small Granularity does not make every step copy all entries.
+  auto Real = static_cast<std::size_t>(std::min<Int64>(
       NewCapacity, std::max<Int64>(2 * static_cast<Int64>(FNEntries) + 2, kDefaultGranularity)));
+  if (Real > FKeyArray.capacity()) Real = std::max(Real, 2 * FKeyArray.capacity());
   try {
     FKeyArray.reserve(Real);
     FDataArray.reserve(Real);
