@@ -102,11 +102,19 @@ Integer ScanToken(const String& Line, std::size_t& Pos) {
   const std::size_t Start = Pos;
   while (Pos < Line.size() && Line[Pos] > u' ') ++Pos;
   if (Pos == Start) throw TBadFile{};
-  std::size_t P = 0;
-  const String Token = Line.substr(Start, Pos - Start);
-  const Integer V = ScanDecimal(Token, P);
-  if (P != Token.size() || Token[0] == u' ') throw TBadFile{};
-  return V;
+  std::size_t P = Start;
+  const bool Negative = Line[P] == u'-';
+  if (Line[P] == u'+' || Line[P] == u'-') ++P;
+  if (P == Pos) throw TBadFile{};
+  std::int64_t V = 0;
+  for (; P < Pos; ++P) {
+    if (!IsDigit(Line[P])) throw TBadFile{};
+    V = V * 10 + (Line[P] - u'0');
+    if (V > std::int64_t{INT32_MAX} + 1) throw TBadFile{};
+  }
+  if (Negative) V = -V;
+  if (V > INT32_MAX) throw TBadFile{};
+  return static_cast<Integer>(V);
 }
 
 // The size of the file F reads, 0 when it cannot be determined.
