@@ -7,5 +7,6 @@
 #include "vyn/dstruct/bitfield.h"
 #include "vyn/dstruct/checksums.h"
 #include "vyn/dstruct/combinatorics.h"
+#include "vyn/dstruct/featmatrix.h"
 #include "vyn/dstruct/fifo.h"
 #include "vyn/dstruct/rlencoder.h"

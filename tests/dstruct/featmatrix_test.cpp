@@ -1,0 +1,725 @@
+#include "vyn/dstruct/featmatrix.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "vyn/core/errors.h"
+#include "vyn/platform/convert.h"
+#include "vyn/platform/exceptions.h"
+#include "vyn/platform/paths.h"
+#include "vyn/platform/strings.h"
+
+namespace vyn {
+namespace {
+
+// A scratch directory removed with everything in it.
+class TScratch {
+ public:
+  TScratch() {
+    std::string Templ = "/tmp/vyn_featmatrix_XXXXXX";
+    if (::mkdtemp(Templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    FDir = Templ;
+  }
+  ~TScratch() {
+    std::error_code Ignored;
+    std::filesystem::remove_all(FDir, Ignored);
+  }
+  std::string Host(const std::string& Name) const { return FDir + "/" + Name; }
+  String Name(const std::string& Name) const { return WindowsPath(Host(Name)); }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> Out;
+    for (const auto& E : std::filesystem::directory_iterator(FDir))
+      Out.push_back(E.path().filename().string());
+    return Out;
+  }
+
+ private:
+  std::string FDir;
+};
+
+std::string ReadBytes(const std::string& HostName) {
+  std::ifstream In(HostName, std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), {}};
+}
+
+void WriteBytes(const std::string& HostName, const std::string& Bytes) {
+  std::ofstream(HostName, std::ios::binary) << Bytes;
+}
+
+String Fixture(const std::string& Name) {
+  return WindowsPath(std::string(VYN_TEST_DATA_DIR) + "/featmatrix/" + Name);
+}
+
+TFeatProps Props(const String& Name, TFeatKind Kind, Integer Num = 0) {
+  TFeatProps P;
+  ClearFeatProps(P);
+  P.FeatName = Name;
+  P.FeatKind = Kind;
+  P.FeatNum = Num;
+  return P;
+}
+
+// A matrix named "M" with one feature of each kind (1 integer, 2 double, 3 string, 4 tri-state,
+// 5 undefined) and Objs objects.
+void MakeAllKinds(TFeatureMatrix& M, Integer Objs = 3) {
+  M.SetName(u"M");
+  M.Resize(5, Objs);
+  M.SetFeatProps(1, Props(u"i", fkInteger));
+  M.SetFeatProps(2, Props(u"d", fkDouble));
+  M.SetFeatProps(3, Props(u"s", fkString));
+  M.SetFeatProps(4, Props(u"t", fkTriState));
+  M.SetFeatProps(5, Props(u"u", fkUndefined));
+}
+
+// Runs Call and returns the message of the EVYNDStructError it raises ("" when none).
+String ErrorOf(const std::function<void()>& Call) {
+  try {
+    Call();
+  } catch (const EVYNDStructError& E) {
+    return E.Message();
+  }
+  return u"(no error)";
+}
+
+// Every definition and every raw value (read without the kind check) of a matrix.
+struct TSnapshot {
+  Integer NFeats, NObjs;
+  std::vector<std::string> Defs;
+  std::vector<String> Vals;
+  bool operator==(const TSnapshot&) const = default;
+};
+
+TSnapshot Snap(const TFeatureMatrix& M) {
+  TSnapshot S{M.NFeatures(), M.NObjects(), {}, {}};
+  for (Integer F = 1; F <= M.NFeatures(); ++F) {
+    const TFeatProps P = M.GetFeatProps(F);
+    S.Defs.push_back(std::to_string(P.FeatNum) + "|" + std::string(P.FeatName.Bytes()) + "|" +
+                     std::to_string(P.FeatKind) + "|" + std::string(P.Comment.Bytes()) + "|" +
+                     StringToUtf8(P.PresetValues) + "|" + (P.Sorted ? "T" : "F"));
+  }
+  TFeatureMatrix Probe(nullptr);
+  Probe.Assign(&M);
+  Probe.SetOnChange(nullptr);
+  for (Integer F = 1; F <= Probe.NFeatures(); ++F) {
+    TFeatProps P = Probe.GetFeatProps(F);
+    P.FeatKind = fkString;  // reading the text of an undefined feature raises
+    Probe.SetFeatProps(F, P);
+    for (Integer O = 1; O <= Probe.NObjects(); ++O) S.Vals.push_back(Probe.FeatVal(F, O));
+  }
+  return S;
+}
+
+// -------------------------------------------------------------------------------------------------
+// The typical request: two typed features, 20 objects, a rejected value, Save, Load.
+
+TEST(TFeatureMatrix, TypicalRequestSavesAndLoadsBackIdentically) {
+  TScratch Dir;
+  TFeatureMatrix A(nullptr);
+  A.SetName(u"Samples");
+  int Events = 0;
+  A.SetOnChange([&](TObject* Sender) {
+    EXPECT_EQ(Sender, &A);
+    ++Events;
+  });
+  ASSERT_TRUE(A.Resize(2, 20));
+  TFeatProps W = Props(u"Width", fkDouble, 10);
+  W.Comment = u"in mm";
+  W.PresetValues = u"1;2;4";
+  W.Sorted = true;
+  A.SetFeatProps(1, W);
+  A.SetFeatProps(2, Props(u"Count", fkInteger, 11));
+  for (Integer O = 1; O <= 20; ++O) {
+    A.SetFeatValDouble(1, O, O * 0.25);
+    if (O != 7) A.SetFeatValint(2, O, O * 1000 - 5000);  // object 7 keeps an empty count
+  }
+  EXPECT_EQ(Events, 3 + 20 + 19);
+  EXPECT_EQ(ErrorOf([&] { A.SetFeatValStr(2, 3, u"12.5"); }),
+            u"Component \"Samples\": feature value \"12.5\" is not a valid integer number");
+  EXPECT_EQ(A.FeatValAsInt(2, 3), -2000);  // the failing call changed nothing
+
+  const String File = Dir.Name("samples.txt");
+  A.Save(File);
+  const std::string Text = ReadBytes(Dir.Host("samples.txt"));
+  EXPECT_EQ(Text.substr(0, 31), "#featdef 2 1\r\n1 fplFeatNum 10\r\n");
+  EXPECT_NE(Text.find("\r\n1 4 1\r\n2 4 -1000\r\n"), std::string::npos);
+  EXPECT_NE(Text.find("\r\n1 7 1.75\r\n1 8 2\r\n"), std::string::npos);  // no "2 7" line
+  EXPECT_EQ(Text.substr(Text.size() - 10), "#featend\r\n");
+
+  TFeatureMatrix B(nullptr);
+  int LoadEvents = 0;
+  B.SetOnChange([&](TObject*) { ++LoadEvents; });
+  EXPECT_EQ(B.Load(File), 0);
+  EXPECT_EQ(LoadEvents, 2);  // the clearing and the end
+  EXPECT_EQ(Snap(B), Snap(A));
+  EXPECT_DOUBLE_EQ(B.FeatValAsDouble(1, 20), 5.0);
+  EXPECT_EQ(B.FeatValAsInt(2, 1), -4000);
+  EXPECT_EQ(B.FeatVal(2, 7), u"");
+
+  // The load results of the request's failures.
+  EXPECT_EQ(B.Load(Dir.Name("missing.txt")), -1);
+  EXPECT_EQ(B.Load(Fixture("nosections.txt")), -2);
+  EXPECT_EQ(B.Load(Fixture("nonnumeric_count.txt")), -3);
+}
+
+// -------------------------------------------------------------------------------------------------
+// The file format
+
+TEST(TFeatureMatrix, SaveWritesTheFormatLineByLine) {
+  TScratch Dir;
+  TFeatureMatrix M(nullptr);
+  M.Resize(2, 3);
+  TFeatProps P = Props(u"Width", fkDouble, 7);
+  P.Comment = u"in mm";
+  P.PresetValues = u"1;2";
+  P.Sorted = true;
+  M.SetFeatProps(1, P);
+  M.SetFeatProps(2, Props(u"", fkString, -4));
+  M.SetFeatValStr(1, 1, u"2.5");
+  M.SetFeatValStr(2, 1, u"a b");
+  M.SetFeatValStr(1, 2, u"-3");
+  M.SetFeatValStr(2, 3, u"x");  // (2,2) and (1,3) stay empty
+  M.Save(Dir.Name("f.txt"));
+  const std::string Expected =
+      "#featdef 2 1\r\n"
+      "1 fplFeatNum 7\r\n1 fplFeatName Width\r\n1 fplFeatKind fkDouble\r\n"
+      "1 fplComment in mm\r\n1 fplPresets 1;2\r\n1 fplSorted TRUE\r\n"
+      "2 fplFeatNum -4\r\n2 fplFeatName \r\n2 fplFeatKind fkString\r\n"
+      "2 fplComment \r\n2 fplPresets \r\n2 fplSorted FALSE\r\n"
+      "#featvals 2 3\r\n"
+      "1 1 2.5\r\n2 1 a b\r\n1 2 -3\r\n2 3 x\r\n"
+      "#featend\r\n";
+  EXPECT_EQ(ReadBytes(Dir.Host("f.txt")), Expected);
+
+  TFeatureMatrix Back(nullptr);
+  EXPECT_EQ(Back.Load(Dir.Name("f.txt")), 0);
+  EXPECT_EQ(Snap(Back), Snap(M));
+}
+
+TEST(TFeatureMatrix, SaveToOpenFileWritesAtTheCurrentPosition) {
+  TScratch Dir;
+  TFeatureMatrix M(nullptr);
+  M.Resize(1, 1);
+  M.SetFeatProps(1, Props(u"n", fkInteger));
+  M.SetFeatValint(1, 1, 5);
+  TextFile F;
+  F.AssignFile(Dir.Name("two.txt"));
+  F.Rewrite();
+  F.WriteLn(u"preamble");
+  M.SaveToOpenFile(F);
+  M.SetFeatValint(1, 1, 6);
+  M.SaveToOpenFile(F);
+  F.CloseFile();
+
+  // Each LoadFromOpenFile reads one matrix and stops after its values section.
+  F.Reset();
+  TFeatureMatrix Back(nullptr);
+  EXPECT_EQ(Back.LoadFromOpenFile(F), 0);
+  EXPECT_EQ(Back.FeatValAsInt(1, 1), 5);
+  EXPECT_EQ(Back.LoadFromOpenFile(F), 0);
+  EXPECT_EQ(Back.FeatValAsInt(1, 1), 6);
+  EXPECT_EQ(Back.LoadFromOpenFile(F), -1);
+  EXPECT_EQ(Back.NFeatures(), 0);
+  F.CloseFile();
+}
+
+struct TValue {
+  Integer Fix, Obj;
+  String Text;
+};
+
+struct TLoadRow {
+  const char* File;
+  Integer Result;
+  Integer NFeats, NObjs;
+  std::vector<TValue> Values;  // checked; every other value must be empty
+};
+
+TEST(TFeatureMatrix, LoadFixtures) {
+  const std::vector<TLoadRow> Rows = {
+      {"good.txt", 0, 2, 3, {{1, 1, u"2.5"}, {2, 1, u"true"}, {1, 2, u"-3"}, {2, 3, u"false"}}},
+      {"capitals.txt", 0, 2, 3, {{1, 1, u"2.5"}, {2, 1, u"true"}, {1, 2, u"-3"}, {2, 3, u"false"}}},
+      {"version2.txt", 0, 3, 2, {{3, 2, u"x"}}},
+      {"emptyline.txt", 0, 2, 3, {{1, 1, u"2.5"}, {2, 1, u"true"}}},
+      {"nosections.txt", -2, 0, 0, {}},
+      {"nonnumeric_count.txt", -3, 1, 0, {}},
+      {"huge_counts.txt", -3, 0, 0, {}},
+      {"huge_featdef.txt", -3, 0, 0, {}},
+      {"negative_count.txt", -3, 0, 0, {}},
+      {"bad_index.txt", -3, 2, 2, {{1, 1, u"a"}}},
+      {"truncated.txt", -3, 2, 0, {}},
+      {"truncated_value.txt", -3, 2, 2, {{1, 1, u"a"}}},
+      {"binary.bin",
+       0,
+       2,
+       2,
+       {{1, 1,
+         String(u"\0\u00FF\u00FE\x01"
+                u"bin",
+                7)},
+        {2, 2, u"\u00E4\u20AC"}}},
+      {"does_not_exist.txt", -1, 4, 4, {}},  // a missing file leaves the matrix alone
+  };
+  for (const TLoadRow& Row : Rows) {
+    SCOPED_TRACE(Row.File);
+    TFeatureMatrix M(nullptr);
+    M.Resize(4, 4);  // loading starts with Clear
+    EXPECT_EQ(M.Load(Fixture(Row.File)), Row.Result);
+    ASSERT_EQ(M.NFeatures(), Row.NFeats);
+    ASSERT_EQ(M.NObjects(), Row.NObjs);
+    TSnapshot S = Snap(M);
+    ASSERT_EQ(S.Vals.size(), std::size_t(Row.NFeats) * Row.NObjs);
+    for (const TValue& V : Row.Values) {
+      String& Held = S.Vals[std::size_t(V.Fix - 1) * Row.NObjs + (V.Obj - 1)];
+      EXPECT_EQ(Held, V.Text) << V.Fix << "," << V.Obj;
+      Held.clear();
+    }
+    for (const String& Rest : S.Vals) EXPECT_EQ(Rest, u"");
+  }
+}
+
+TEST(TFeatureMatrix, LoadReadsTheDefinitions) {
+  for (const char* File : {"good.txt", "capitals.txt"}) {
+    SCOPED_TRACE(File);
+    TFeatureMatrix M(nullptr);
+    ASSERT_EQ(M.Load(Fixture(File)), 0);
+    const TFeatProps A = M.GetFeatProps(1), B = M.GetFeatProps(2);
+    EXPECT_EQ(A.FeatNum, 7);
+    EXPECT_EQ(A.FeatName.ToString(), u"Width");
+    EXPECT_EQ(A.FeatKind, fkDouble);
+    EXPECT_EQ(A.Comment.ToString(), u"in mm");
+    EXPECT_EQ(A.PresetValues, u"1;2;3");
+    EXPECT_TRUE(A.Sorted);
+    EXPECT_EQ(B.FeatNum, 9);
+    EXPECT_EQ(B.FeatName.ToString(), u"Ok");
+    EXPECT_EQ(B.FeatKind, fkTriState);
+    EXPECT_TRUE(B.Comment.Empty());
+    EXPECT_FALSE(B.Sorted);
+    EXPECT_EQ(M.FeatValAsTriState(2, 1), tsTrue);
+    EXPECT_DOUBLE_EQ(M.FeatValAsDouble(1, 1), 2.5);
+  }
+  // Version 2: the count is set, the definitions stay all-zero.
+  TFeatureMatrix V2(nullptr);
+  ASSERT_EQ(V2.Load(Fixture("version2.txt")), 0);
+  EXPECT_TRUE(V2.GetFeatProps(1).FeatName.Empty());
+  EXPECT_EQ(V2.GetFeatProps(1).FeatKind, fkUndefined);
+}
+
+TEST(TFeatureMatrix, LoadCutsLongNamesAndMapsUnknownKinds) {
+  TScratch Dir;
+  WriteBytes(Dir.Host("long.txt"),
+             "#featdef 1 1\r\n1 fplFeatName abcdefghijklmnopqrstuvwxyz\r\n1 fplFeatKind fkBogus\r\n"
+             "1 fplComment " +
+                 std::string(70, 'c') +
+                 "\r\n1 fplGUIElem 1234\r\n"
+                 "1 FPLSORTED true\r\n7 fplFeatNum 99\r\n#featvals 1 0\r\n#featend\r\n");
+  TFeatureMatrix M(nullptr);
+  EXPECT_EQ(M.Load(Dir.Name("long.txt")), 0);
+  const TFeatProps P = M.GetFeatProps(1);
+  EXPECT_EQ(P.FeatName.ToString(), u"abcdefghijklmnopqrst");
+  EXPECT_EQ(P.FeatKind, fkUndefined);
+  EXPECT_EQ(P.Comment.Length(), 60u);
+  EXPECT_TRUE(P.Sorted);
+  EXPECT_EQ(P.FeatNum, 0);  // the line of feature 7 is ignored
+  EXPECT_EQ(P.GUIElem, nullptr);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Save keeps the previous file when it fails
+
+TEST(TFeatureMatrix, SaveReplacesAnExistingFileAndKeepsItsMode) {
+  TScratch Dir;
+  WriteBytes(Dir.Host("m.txt"), "old");
+  ASSERT_EQ(::chmod(Dir.Host("m.txt").c_str(), 0640), 0);
+  TFeatureMatrix M(nullptr);
+  M.Save(Dir.Name("m.txt"));
+  EXPECT_EQ(ReadBytes(Dir.Host("m.txt")), "#featdef 0 1\r\n#featvals 0 0\r\n#featend\r\n");
+  struct stat St {};
+  ASSERT_EQ(::stat(Dir.Host("m.txt").c_str(), &St), 0);
+  EXPECT_EQ(St.st_mode & 07777, 0640u);
+  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"m.txt"});
+}
+
+TEST(TFeatureMatrix, FailedSaveLeavesNoTraceAndKeepsTheTarget) {
+  TScratch Dir;
+  std::filesystem::create_directory(Dir.Host("target"));
+  WriteBytes(Dir.Host("target/keep"), "precious");
+  TFeatureMatrix M(nullptr);
+  M.Resize(1, 1);
+  EXPECT_THROW(M.Save(Dir.Name("target")), EInOutError);  // a directory cannot be replaced
+  EXPECT_EQ(ReadBytes(Dir.Host("target/keep")), "precious");
+  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"target"});  // no temporary file left
+  EXPECT_THROW(M.Save(Dir.Name("nodir/m.txt")), EInOutError);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Text tests
+
+TEST(TFeatureMatrix, FloatTextTest) {
+  const struct {
+    const char16_t* Text;
+    bool Valid;
+  } Rows[] = {
+      {u"1", true},       {u"-1.5", true},     {u"+.5", true},        {u" 2", true},
+      {u"1.", true},      {u".", true},        {u"1e5", true},        {u"1E-5", true},
+      {u"1E", true},      {u"12ab", true},     {u"1,5", true},        {u"1 x", true},
+      {u"1.5e3.", true},  {u"1E4200", true},   {u"1E+0004200", true}, {u"", false},
+      {u"+", false},      {u"-", false},       {u" ", false},         {u"E5", false},
+      {u"abc", false},    {u"+-1", false},     {u"+ 1", false},       {u"1..2", false},
+      {u"1.5.", false},   {u"1E 5", false},    {u"1E.5", false},      {u"1Ee", false},
+      {u"1E4201", false}, {u"1E99999", false}, {u"1E+-5", false},     {u",5", false},
+  };
+  for (const auto& Row : Rows) {
+    SCOPED_TRACE(StringToUtf8(Row.Text));
+    EXPECT_EQ(TFeatureMatrix::IsFloatText(Row.Text), Row.Valid);
+  }
+}
+
+TEST(TFeatureMatrix, IntegerTextTest) {
+  const struct {
+    const char16_t* Text;
+    bool Valid;
+  } Rows[] = {
+      {u"0", true},    {u"7", true},           {u"+7", true},  {u"-12", true},
+      {u"0012", true}, {u"99999999999", true}, {u"", false},   {u"+", false},
+      {u"-", false},   {u" 1", false},         {u"1 ", false}, {u"1-", false},
+      {u"1.0", false}, {u"--1", false},        {u"a", false},  {u"\u0661", false},
+  };
+  for (const auto& Row : Rows) {
+    SCOPED_TRACE(StringToUtf8(Row.Text));
+    EXPECT_EQ(TFeatureMatrix::IsIntegerText(Row.Text), Row.Valid);
+  }
+}
+
+// -------------------------------------------------------------------------------------------------
+// Typed access
+
+TEST(TFeatureMatrix, SetFeatValStrChecksTheKind) {
+  const struct {
+    Integer Fix;
+    const char16_t* Value;
+    const char16_t* Error;  // nullptr: stored
+  } Rows[] = {
+      {1, u"42", nullptr},
+      {1, u"", nullptr},
+      {1, u"4 2", u"feature value \"4 2\" is not a valid integer number"},
+      {1, u"+", u"feature value \"+\" is not a valid integer number"},
+      {2, u"1.5E3", nullptr},
+      {2, u"", nullptr},
+      {2, u"12ab", nullptr},
+      {2, u"ab", u"feature value \"ab\" is not a valid floating point number"},
+      {3, u"anything at all", nullptr},
+      {4, u"TRUE", nullptr},
+      {4, u"False", nullptr},
+      {4, u"", nullptr},
+      {4, u"yes", u"feature value \"yes\" is not a valid tri-state value"},
+      {4, u" true", u"feature value \" true\" is not a valid tri-state value"},
+      {5, u"x", u"feature 5 is undefined"},
+  };
+  for (const auto& Row : Rows) {
+    SCOPED_TRACE(StringToUtf8(Row.Value));
+    TFeatureMatrix M(nullptr);
+    MakeAllKinds(M);
+    int Events = 0;
+    M.SetOnChange([&](TObject*) { ++Events; });
+    const TSnapshot Before = Snap(M);
+    if (Row.Error == nullptr) {
+      M.SetFeatValStr(Row.Fix, 2, Row.Value);
+      EXPECT_EQ(Events, 1);
+      EXPECT_EQ(M.FeatVal(Row.Fix, 2), Row.Value);  // stored unchanged
+    } else {
+      EXPECT_EQ(ErrorOf([&] { M.SetFeatValStr(Row.Fix, 2, Row.Value); }),
+                String(u"Component \"M\": ") + Row.Error);
+      EXPECT_EQ(Events, 0);
+      EXPECT_EQ(Snap(M), Before);
+    }
+  }
+}
+
+TEST(TFeatureMatrix, TypedSettersAndGettersChecksAndMessages) {
+  TFeatureMatrix M(nullptr);
+  MakeAllKinds(M);
+  const String P = u"Component \"M\": ";
+  // Kinds a typed setter refuses.
+  EXPECT_EQ(ErrorOf([&] { M.SetFeatValint(4, 1, 1); }),
+            P + u"feature is not of numeric or string type");
+  EXPECT_EQ(ErrorOf([&] { M.SetFeatValint(5, 1, 1); }),
+            P + u"feature is not of numeric or string type");
+  EXPECT_EQ(ErrorOf([&] { M.SetFeatValDouble(1, 1, 1); }),
+            P + u"feature is not a floating point or string type");
+  EXPECT_EQ(ErrorOf([&] { M.SetFeatValTriState(1, 1, tsTrue); }),
+            P + u"feature is not a tri-state or string type");
+  EXPECT_EQ(ErrorOf([&] { M.GetFeatValStr(5, 1); }), P + u"feature 5 is undefined");
+
+  // Kinds they accept, and the texts they store.
+  M.SetFeatValint(2, 1, -7);
+  M.SetFeatValint(3, 1, 5000000000);
+  EXPECT_EQ(M.FeatVal(2, 1), u"-7");
+  EXPECT_EQ(M.FeatVal(3, 1), u"5000000000");
+  M.SetFeatValDouble(3, 2, 1.0 / 3);
+  EXPECT_EQ(M.FeatVal(3, 2), u"0.333333333333333");
+  M.SetFeatValDouble(2, 2, 1.5e-7);
+  EXPECT_EQ(M.FeatVal(2, 2), u"1.5E-7");
+  EXPECT_DOUBLE_EQ(M.FeatValAsDouble(2, 2), 1.5e-7);
+  for (TTriState T : {tsFalse, tsTrue, tsUndefined}) {
+    M.SetFeatValTriState(3, 3, T);
+    M.SetFeatValTriState(4, 3, T);
+    EXPECT_EQ(M.FeatVal(3, 3), (T == tsTrue ? u"true" : T == tsFalse ? u"false" : u""));
+    EXPECT_EQ(M.FeatValAsTriState(4, 3), T);
+  }
+
+  // Getters: the integer test first, then the platform's conversion.
+  EXPECT_THROW(M.GetFeatValInt(3, 1), EConvertError);  // 5000000000 is beyond 32 bits
+  EXPECT_EQ(ErrorOf([&] { M.GetFeatValInt(1, 1); }), P + u"feature is not an integer");
+  M.ClearObject(1);
+  EXPECT_EQ(M.FeatValAsInt(1, 1), 0);
+  M.SetFeatValStr(2, 3, u"12ab");
+  EXPECT_THROW(M.GetFeatValDouble(2, 3), EConvertError);
+  M.SetFeatValStr(3, 3, u"maybe");
+  EXPECT_EQ(ErrorOf([&] { M.GetFeatValDouble(3, 3); }),
+            P + u"feature is not a floating point number");
+  EXPECT_EQ(ErrorOf([&] { M.GetFeatValTriState(3, 3); }), P + u"feature is not a tri-state value");
+  M.SetFeatValStr(4, 1, u"TRUE");
+  EXPECT_EQ(M.FeatValAsTriState(4, 1), tsTrue);
+}
+
+TEST(TFeatureMatrix, OutOfRangeIndicesNeverRaise) {
+  TFeatureMatrix M(nullptr);
+  MakeAllKinds(M, 2);
+  int Events = 0;
+  M.SetOnChange([&](TObject*) { ++Events; });
+  const TSnapshot Before = Snap(M);
+  for (auto [Fix, Obj] :
+       std::vector<std::pair<Integer, Integer>>{{0, 1}, {6, 1}, {1, 0}, {1, 3}, {-1, -1}}) {
+    SCOPED_TRACE(std::to_string(Fix) + "," + std::to_string(Obj));
+    EXPECT_EQ(M.FeatVal(Fix, Obj), u"");
+    EXPECT_EQ(M.FeatValAsInt(Fix, Obj), 0);
+    EXPECT_EQ(M.FeatValAsDouble(Fix, Obj), 0.0);
+    EXPECT_EQ(M.FeatValAsTriState(Fix, Obj), tsUndefined);
+    M.SetFeatValStr(Fix, Obj, u"x");
+    M.SetFeatValint(Fix, Obj, 1);
+    M.SetFeatValDouble(Fix, Obj, 1);
+    M.SetFeatValTriState(Fix, Obj, tsTrue);
+  }
+  M.CopyObject(3, 1);
+  M.CopyObject(1, 3);
+  M.CopyObject(0, 1);
+  for (Integer Bad : {0, 6}) {
+    EXPECT_FALSE(M.Fill(Bad, u"1"));
+    EXPECT_FALSE(M.Fill(Bad, Int64{1}));
+    EXPECT_FALSE(M.Fill(Bad, 1.0));
+    EXPECT_FALSE(M.Fill(Bad, tsTrue));
+    EXPECT_EQ(M.GetFeatProps(Bad).FeatName.ToString(), u"undefined");
+    M.SetFeatProps(Bad, Props(u"x", fkString));
+    M.ClearFeature(Bad);
+  }
+  M.ClearObject(3);
+  M.InsertObject(3);  // appending objects is not possible
+  M.RemoveObject(0);
+  M.InsertFeature(7);
+  EXPECT_EQ(Events, 0);
+  EXPECT_EQ(Snap(M), Before);
+}
+
+TEST(TFeatureMatrix, FillChecksTheKindAndFillsEveryObject) {
+  const String P = u"Component \"M\": ";
+  TFeatureMatrix M(nullptr);
+  MakeAllKinds(M, 4);
+  EXPECT_EQ(ErrorOf([&] { M.Fill(1, u""); }),
+            P + u"feature value \"\" is not a valid integer number");
+  EXPECT_EQ(ErrorOf([&] { M.Fill(2, u""); }),
+            P + u"feature value \"\" is not a valid floating point number");
+  EXPECT_EQ(ErrorOf([&] { M.Fill(4, u"no"); }),
+            P + u"feature value \"no\" is not a valid tri-state value");
+  EXPECT_EQ(ErrorOf([&] { M.Fill(5, u"x"); }), P + u"feature 5 is undefined");
+  EXPECT_EQ(ErrorOf([&] { M.Fill(2, Int64{3}); }), P + u"feature 2 is not an integer number");
+  EXPECT_EQ(ErrorOf([&] { M.Fill(1, 2.5); }), P + u"feature 1 is not floating point number");
+  EXPECT_EQ(ErrorOf([&] { M.Fill(3, tsTrue); }), P + u"feature 3 is not a tri-state value");
+
+  int Events = 0;
+  M.SetOnChange([&](TObject*) { ++Events; });
+  EXPECT_TRUE(M.Fill(1, 12));
+  EXPECT_TRUE(M.Fill(2, 0.5));
+  EXPECT_TRUE(M.Fill(3, u"s"));
+  EXPECT_TRUE(M.Fill(4, tsFalse));
+  EXPECT_EQ(Events, 4);
+  for (Integer O = 1; O <= 4; ++O) {
+    EXPECT_EQ(M.FeatValAsInt(1, O), 12);
+    EXPECT_EQ(M.FeatVal(2, O), u"0.5");
+    EXPECT_EQ(M.FeatVal(3, O), u"s");
+    EXPECT_EQ(M.FeatValAsTriState(4, O), tsFalse);
+  }
+}
+
+// -------------------------------------------------------------------------------------------------
+// Structure
+
+TEST(TFeatureMatrix, GrowingAddsAllZeroDefinitionsAndEmptyValues) {
+  TFeatureMatrix M(nullptr);
+  EXPECT_EQ(M.NFeatures(), 0);
+  EXPECT_EQ(M.NObjects(), 0);
+  M.SetNFeats(2);
+  M.SetNObjs(3);
+  M.SetFeatProps(1, Props(u"a", fkString));
+  M.SetFeatValStr(1, 3, u"kept");
+  M.SetNObjs(5);
+  M.SetNFeats(3);
+  const TFeatProps Added = M.GetFeatProps(3);
+  EXPECT_TRUE(Added.FeatName.Empty());
+  EXPECT_EQ(Added.FeatKind, fkUndefined);
+  EXPECT_EQ(M.FeatVal(1, 3), u"kept");
+  EXPECT_EQ(M.FeatVal(1, 5), u"");
+  M.SetNObjs(2);
+  M.SetNObjs(3);
+  EXPECT_EQ(M.FeatVal(1, 3), u"");  // values dropped by a shrink do not come back
+  EXPECT_TRUE(M.Resize(-1, -5));    // negative counts are taken as 0
+  EXPECT_EQ(M.NFeatures(), 0);
+  EXPECT_EQ(M.NObjects(), 0);
+}
+
+TEST(TFeatureMatrix, InsertAndRemoveObjects) {
+  TFeatureMatrix M(nullptr);
+  MakeAllKinds(M, 3);
+  for (Integer O = 1; O <= 3; ++O) M.SetFeatValStr(3, O, IntToStr(O));
+  int Events = 0;
+  M.SetOnChange([&](TObject*) { ++Events; });
+  M.InsertObject(2);
+  EXPECT_EQ(Events, 3);
+  ASSERT_EQ(M.NObjects(), 4);
+  EXPECT_EQ(M.FeatVal(3, 1), u"1");
+  EXPECT_EQ(M.FeatVal(3, 2), u"");
+  EXPECT_EQ(M.FeatVal(1, 2), u"0");  // kind defaults
+  EXPECT_EQ(M.FeatVal(2, 2), u"0");
+  EXPECT_EQ(M.FeatVal(3, 3), u"2");
+  EXPECT_EQ(M.FeatVal(3, 4), u"3");
+  Events = 0;
+  M.RemoveObject(1);
+  EXPECT_EQ(Events, 2);
+  ASSERT_EQ(M.NObjects(), 3);
+  EXPECT_EQ(M.FeatVal(1, 1), u"0");
+  EXPECT_EQ(M.FeatVal(3, 2), u"2");
+  EXPECT_EQ(M.FeatVal(3, 3), u"3");
+  M.CopyObject(3, 1);
+  EXPECT_EQ(M.FeatVal(3, 1), u"3");
+  EXPECT_EQ(M.FeatVal(1, 1), u"");
+}
+
+TEST(TFeatureMatrix, InsertFeatureMovesDefinitionsAndValues) {
+  TFeatureMatrix M(nullptr);
+  M.Resize(2, 2);
+  M.SetFeatProps(1, Props(u"first", fkString, 1));
+  M.SetFeatProps(2, Props(u"second", fkString, 2));
+  M.SetFeatValStr(1, 1, u"a");
+  M.SetFeatValStr(2, 2, u"b");
+  int Events = 0;
+  M.SetOnChange([&](TObject*) { ++Events; });
+  M.InsertFeature(2);
+  EXPECT_EQ(Events, 2);
+  ASSERT_EQ(M.NFeatures(), 3);
+  EXPECT_EQ(M.GetFeatProps(2).FeatName.ToString(), u"undefined");
+  EXPECT_EQ(M.GetFeatProps(3).FeatNum, 2);
+  EXPECT_EQ(M.FeatVal(3, 2), u"b");
+  EXPECT_EQ(M.FeatVal(1, 1), u"a");
+  M.InsertFeature(4);  // appending
+  EXPECT_EQ(M.NFeatures(), 4);
+  EXPECT_EQ(M.FindFeatName(u"UNDEFINED"), 2);
+  EXPECT_EQ(M.FindFeatName(u"SECOND"), 3);
+  EXPECT_EQ(M.FindFeatName(u"third"), -1);
+  EXPECT_EQ(M.FindFeatNum(2), 3);
+  EXPECT_EQ(M.FindFeatNum(0), 2);
+  EXPECT_EQ(M.FindFeatNum(5), -1);
+}
+
+TEST(TFeatureMatrix, FindFeatNameFoldsAsciiOnly) {
+  TFeatureMatrix M(nullptr);
+  M.Resize(2, 0);
+  M.SetFeatProps(1, Props(u"Width", fkString));
+  M.SetFeatProps(2, Props(u"\u00C4rger", fkString));
+  EXPECT_EQ(M.FindFeatName(u"width"), 1);
+  EXPECT_EQ(M.FindFeatName(u"\u00C4RGER"), 2);
+  EXPECT_EQ(M.FindFeatName(u"\u00E4rger"), -1);
+}
+
+TEST(TFeatureMatrix, ClearAndResetUseKindDefaults) {
+  TFeatureMatrix M(nullptr);
+  MakeAllKinds(M, 2);
+  TFeatProps Odd = Props(u"odd", fkString);
+  for (Integer F = 1; F <= 4; ++F) M.Fill(F, F == 4 ? String(u"true") : String(u"1"));
+  M.SetNFeats(6);
+  Odd.FeatKind = fkString;
+  M.SetFeatProps(6, Odd);
+  M.Fill(6, u"kept");
+  Odd.FeatKind = static_cast<TFeatKind>(9);  // a kind outside the enumeration
+  M.SetFeatProps(6, Odd);
+  int Events = 0;
+  M.SetOnChange([&](TObject*) { ++Events; });
+  M.ResetToDefault();
+  EXPECT_EQ(Events, 2);  // once per object
+  for (Integer O = 1; O <= 2; ++O) {
+    EXPECT_EQ(M.FeatVal(1, O), u"0");
+    EXPECT_EQ(M.FeatVal(2, O), u"0");
+    EXPECT_EQ(M.FeatVal(3, O), u"");
+    EXPECT_EQ(M.FeatVal(4, O), u"");
+    EXPECT_EQ(M.FeatVal(6, O), u"kept");
+  }
+  M.SetFeatValStr(6, 1, u"ignored");  // stores nothing, still fires
+  EXPECT_EQ(M.FeatVal(6, 1), u"kept");
+  M.Fill(3, u"z");
+  M.ClearFeature(3);
+  EXPECT_EQ(M.FeatVal(3, 2), u"");
+}
+
+TEST(TFeatureMatrix, AssignCopiesEverythingWithoutAnEvent) {
+  TFeatureMatrix A(nullptr);
+  MakeAllKinds(A, 2);
+  A.SetFeatValStr(3, 2, u"v");
+  int AEvents = 0;
+  A.SetOnChange([&](TObject*) { ++AEvents; });
+  TFeatureMatrix B(nullptr);
+  int BEvents = 0;
+  B.SetOnChange([&](TObject*) { ++BEvents; });
+  B.Assign(&A);
+  EXPECT_EQ(AEvents + BEvents, 0);
+  EXPECT_EQ(Snap(B), Snap(A));
+  B.SetFeatValStr(3, 1, u"w");  // the handler came along
+  EXPECT_EQ(AEvents, 1);
+  EXPECT_EQ(A.FeatVal(3, 1), u"");  // storage is not shared
+
+  TFeatureMatrix C(nullptr);
+  A.AssignTo(&C);
+  EXPECT_EQ(Snap(C), Snap(A));
+  TComponent Other(nullptr);
+  EXPECT_THROW(B.Assign(&Other), EConvertError);
+  EXPECT_THROW(A.AssignTo(&Other), EConvertError);
+}
+
+TEST(TFeatureMatrix, ClearFeatPropsAndKindNames) {
+  TFeatProps P;
+  P.FeatNum = 3;
+  P.FeatName = u"x";
+  P.FeatKind = fkDouble;
+  P.Comment = u"c";
+  P.PresetValues = u"p";
+  P.Sorted = true;
+  P.GUIElem = &P;
+  ClearFeatProps(P);
+  EXPECT_EQ(P.FeatNum, 0);
+  EXPECT_EQ(P.FeatName.ToString(), u"undefined");
+  EXPECT_EQ(P.FeatKind, fkUndefined);
+  EXPECT_TRUE(P.Comment.Empty());
+  EXPECT_EQ(P.PresetValues, u"");
+  EXPECT_FALSE(P.Sorted);
+  EXPECT_EQ(P.GUIElem, nullptr);
+  EXPECT_EQ(FEATKINDIDS[fkUndefined], u"undefined");
+  EXPECT_EQ(FEATKINDIDS[fkTriState], u"tristate");
+}
+
+}  // namespace
+}  // namespace vyn

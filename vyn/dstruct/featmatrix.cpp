@@ -1,0 +1,687 @@
+#include "vyn/dstruct/featmatrix.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <new>
+#include <string>
+
+#include "vyn/core/errors.h"
+#include "vyn/platform/convert.h"
+#include "vyn/platform/exceptions.h"
+#include "vyn/platform/paths.h"
+#include "vyn/text/format.h"
+#include "vyn/text/search.h"
+#include "vyn/text/toolbox.h"
+
+namespace vyn {
+
+constexpr TStaticArray<std::u16string_view, fkUndefined, fkTriState> FEATKINDIDS = {
+    {u"undefined", u"integer", u"double", u"string", u"tristate"}};
+
+namespace {
+
+const std::vector<String> kSectionKeys = {u"featdef", u"featvals", u"featend"};
+enum : Integer { kFeatDef = 1, kFeatVals = 2 };
+
+const std::vector<String> kKindNames = {u"fkUndefined", u"fkInteger", u"fkDouble", u"fkString",
+                                        u"fkTriState"};
+
+const std::vector<String> kPropKeys = {u"fplFeatNum", u"fplFeatName", u"fplFeatKind", u"fplComment",
+                                       u"fplPresets", u"fplSorted",   u"fplGUIElem"};
+enum : Integer {
+  kFeatNum = 1,
+  kFeatName,
+  kFeatKind,
+  kComment,
+  kPresets,
+  kSorted,
+};
+
+constexpr int kDefLinesPerFeature = 6;
+// What a file may ask to be allocated beyond what its own size justifies.
+constexpr std::uint64_t kBaseFeatures = 65536;
+constexpr std::uint64_t kBaseCells = 1048576;
+constexpr std::uint64_t kCellsPerFileByte = 16;
+
+// A malformed file: ends LoadFromOpenFile with -2.
+struct TBadFile {};
+
+bool KnownKind(TFeatKind K) {
+  return K <= fkTriState;
+}
+
+String DefaultValue(TFeatKind K) {
+  return K == fkInteger || K == fkDouble ? String(u"0") : String();
+}
+
+bool IsTriStateText(const String& Text) {
+  const String L = LowerCase(Text);
+  return L.empty() || L == u"true" || L == u"false";
+}
+
+String Quoted(const String& S) {
+  return u"\"" + S + u"\"";
+}
+
+// A decimal integer in Text[Pos..]: blanks skipped, an optional sign, at least one digit, within
+// the 32-bit range; Pos ends after the last digit.
+Integer ScanDecimal(const String& Text, std::size_t& Pos) {
+  while (Pos < Text.size() && Text[Pos] == u' ') ++Pos;
+  bool Negative = false;
+  if (Pos < Text.size() && (Text[Pos] == u'+' || Text[Pos] == u'-')) Negative = Text[Pos++] == u'-';
+  const std::size_t Start = Pos;
+  std::int64_t V = 0;
+  while (Pos < Text.size() && IsDigit(Text[Pos])) {
+    V = V * 10 + (Text[Pos++] - u'0');
+    if (V > std::int64_t{INT32_MAX} + 1) throw TBadFile{};
+  }
+  if (Pos == Start) throw TBadFile{};
+  if (Negative) V = -V;
+  if (V > INT32_MAX) throw TBadFile{};
+  return static_cast<Integer>(V);
+}
+
+// The whole of Text as a decimal integer (leading blanks allowed, nothing after the digits).
+Integer WholeDecimal(const String& Text) {
+  std::size_t Pos = 0;
+  const Integer V = ScanDecimal(Text, Pos);
+  if (Pos != Text.size()) throw TBadFile{};
+  return V;
+}
+
+// An integer token as TextFile::Read(Integer&) takes it, from Line[Pos..]: characters of code 32
+// or less skipped, then the characters above 32, which must be a decimal 32-bit integer. A line
+// that ends before the token is a truncated line.
+Integer ScanToken(const String& Line, std::size_t& Pos) {
+  while (Pos < Line.size() && Line[Pos] <= u' ') ++Pos;
+  const std::size_t Start = Pos;
+  while (Pos < Line.size() && Line[Pos] > u' ') ++Pos;
+  if (Pos == Start) throw TBadFile{};
+  std::size_t P = Start;
+  const bool Negative = Line[P] == u'-';
+  if (Line[P] == u'+' || Line[P] == u'-') ++P;
+  if (P == Pos) throw TBadFile{};
+  std::int64_t V = 0;
+  for (; P < Pos; ++P) {
+    if (!IsDigit(Line[P])) throw TBadFile{};
+    V = V * 10 + (Line[P] - u'0');
+    if (V > std::int64_t{INT32_MAX} + 1) throw TBadFile{};
+  }
+  if (Negative) V = -V;
+  if (V > INT32_MAX) throw TBadFile{};
+  return static_cast<Integer>(V);
+}
+
+// The size of the file F reads, 0 when it cannot be determined.
+std::uint64_t FileBytes(const TextFile& F) {
+  const std::string Host = HostPath(F.FileName());
+  struct stat St {};
+  if (Host.empty() || ::stat(Host.c_str(), &St) != 0) return 0;
+  return static_cast<std::uint64_t>(St.st_size);
+}
+
+// Counts read from a file must fit the budget its size allows.
+void CheckCounts(Integer NFeats, Integer NObjs, std::uint64_t Bytes) {
+  if (NFeats < 0 || NObjs < 0) throw TBadFile{};
+  const std::uint64_t Cells = std::uint64_t(NFeats) * std::uint64_t(NObjs);
+  if (std::uint64_t(NFeats) > kBaseFeatures + Bytes) throw TBadFile{};
+  if (Cells > kBaseCells + kCellsPerFileByte * Bytes) throw TBadFile{};
+}
+
+}  // namespace
+
+void ClearFeatProps(TFeatProps& FeatProps) {
+  FeatProps.FeatNum = 0;
+  FeatProps.FeatName = u"undefined";
+  FeatProps.FeatKind = fkUndefined;
+  FeatProps.Comment = TShortStr<60>();
+  FeatProps.PresetValues.clear();
+  FeatProps.Sorted = false;
+  FeatProps.GUIElem = nullptr;
+}
+
+TFeatureMatrix::TFeatureMatrix(TComponent* AOwner) : TChangeNotifier<TComponent>(AOwner) {
+  Clear();
+}
+
+void TFeatureMatrix::Fail(const String& Text) const {
+  RaiseComponentError<EVYNDStructError>(*this, Text);
+}
+
+void TFeatureMatrix::Clear() {
+  FNFeats = 0;
+  FNObjs = 0;
+  FFeatProps.clear();
+  FFeatVals.clear();
+  Changed();
+}
+
+void TFeatureMatrix::ResizeStorage(Integer NFeats, Integer NObjs) {
+  const std::size_t OldF = FFeatVals.size(), NewF = static_cast<std::size_t>(NFeats);
+  const std::size_t OldO = static_cast<std::size_t>(FNObjs), NewO = static_cast<std::size_t>(NObjs);
+  const std::size_t Kept = std::min(OldF, NewF);
+  // Grow first, so that a failure can be undone by cutting back what was added; shrink last,
+  // which cannot fail.
+  try {
+    if (NewO > OldO)
+      for (std::size_t F = 0; F < Kept; ++F) FFeatVals[F].resize(NewO);
+    if (NewF > OldF) {
+      FFeatProps.resize(NewF);
+      FFeatVals.resize(NewF);
+      for (std::size_t F = OldF; F < NewF; ++F) FFeatVals[F].resize(NewO);
+    }
+  } catch (const std::bad_alloc&) {
+    FFeatProps.resize(OldF);
+    FFeatVals.resize(OldF);
+    for (auto& Column : FFeatVals) Column.resize(OldO);
+    throw;
+  }
+  FFeatProps.resize(NewF);
+  FFeatVals.resize(NewF);
+  for (auto& Column : FFeatVals) Column.resize(NewO);
+  FNFeats = NFeats;
+  FNObjs = NObjs;
+}
+
+bool TFeatureMatrix::Resize(Integer NFeats, Integer NObjs) {
+  try {
+    ResizeStorage(std::max(NFeats, 0), std::max(NObjs, 0));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  Changed();
+  return true;
+}
+
+void TFeatureMatrix::SetNFeats(Integer N) {
+  if (!Resize(N, FNObjs)) Fail(u"not enough memory on heap");
+}
+
+void TFeatureMatrix::SetNObjs(Integer N) {
+  if (!Resize(FNFeats, N)) Fail(u"not enough memory on heap");
+}
+
+TFeatProps TFeatureMatrix::GetFeatProps(Integer fix) const {
+  if (fix >= 1 && fix <= FNFeats) return FFeatProps[fix - 1];
+  TFeatProps P;
+  ClearFeatProps(P);
+  return P;
+}
+
+void TFeatureMatrix::SetFeatProps(Integer fix, const TFeatProps& FeatProps) {
+  if (fix < 1 || fix > FNFeats) return;
+  FFeatProps[fix - 1] = FeatProps;
+  Changed();
+}
+
+String TFeatureMatrix::GetFeatValStr(Integer fix, Integer obj) const {
+  if (!InRange(fix, obj)) return {};
+  if (FFeatProps[fix - 1].FeatKind == fkUndefined)
+    Fail(u"feature " + IntToStr(fix) + u" is undefined");
+  return FFeatVals[fix - 1][obj - 1];
+}
+
+void TFeatureMatrix::SetFeatValStr(Integer fix, Integer obj, const String& FeatVal) {
+  if (!InRange(fix, obj)) return;
+  const TFeatKind Kind = FFeatProps[fix - 1].FeatKind;
+  switch (Kind) {
+    case fkUndefined:
+      Fail(u"feature " + IntToStr(fix) + u" is undefined");
+    case fkInteger:
+      if (!FeatVal.empty() && !IsIntegerText(FeatVal))
+        Fail(u"feature value " + Quoted(FeatVal) + u" is not a valid integer number");
+      break;
+    case fkDouble:
+      if (!FeatVal.empty() && !IsFloatText(FeatVal))
+        Fail(u"feature value " + Quoted(FeatVal) + u" is not a valid floating point number");
+      break;
+    case fkString:
+      break;
+    case fkTriState:
+      if (!IsTriStateText(FeatVal))
+        Fail(u"feature value " + Quoted(FeatVal) + u" is not a valid tri-state value");
+      break;
+  }
+  if (KnownKind(Kind)) FFeatVals[fix - 1][obj - 1] = FeatVal;
+  Changed();
+}
+
+Int64 TFeatureMatrix::GetFeatValInt(Integer fix, Integer obj) const {
+  if (!InRange(fix, obj)) return 0;
+  const String& V = FFeatVals[fix - 1][obj - 1];
+  if (!IsIntegerText(V)) Fail(u"feature is not an integer");
+  return StrToInt(V);
+}
+
+void TFeatureMatrix::SetFeatValint(Integer fix, Integer obj, Int64 FeatVal) {
+  if (!InRange(fix, obj)) return;
+  const TFeatKind Kind = FFeatProps[fix - 1].FeatKind;
+  if (Kind == fkUndefined || Kind == fkTriState) Fail(u"feature is not of numeric or string type");
+  FFeatVals[fix - 1][obj - 1] = IntToStr(FeatVal);
+  Changed();
+}
+
+Double TFeatureMatrix::GetFeatValDouble(Integer fix, Integer obj) const {
+  if (!InRange(fix, obj)) return 0;
+  const String& V = FFeatVals[fix - 1][obj - 1];
+  if (!IsFloatText(V)) Fail(u"feature is not a floating point number");
+  return StrToFloat(V);
+}
+
+void TFeatureMatrix::SetFeatValDouble(Integer fix, Integer obj, Double FeatVal) {
+  if (!InRange(fix, obj)) return;
+  const TFeatKind Kind = FFeatProps[fix - 1].FeatKind;
+  if (Kind != fkDouble && Kind != fkString) Fail(u"feature is not a floating point or string type");
+  FFeatVals[fix - 1][obj - 1] = FloatToStr(FeatVal);
+  Changed();
+}
+
+TTriState TFeatureMatrix::GetFeatValTriState(Integer fix, Integer obj) const {
+  if (!InRange(fix, obj)) return tsUndefined;
+  const String& V = FFeatVals[fix - 1][obj - 1];
+  if (!IsTriStateText(V)) Fail(u"feature is not a tri-state value");
+  return StrToTriState(V);
+}
+
+void TFeatureMatrix::SetFeatValTriState(Integer fix, Integer obj, TTriState FeatVal) {
+  if (!InRange(fix, obj)) return;
+  const TFeatKind Kind = FFeatProps[fix - 1].FeatKind;
+  if (Kind != fkTriState && Kind != fkString) Fail(u"feature is not a tri-state or string type");
+  FFeatVals[fix - 1][obj - 1] = TriStateToStr(FeatVal, 0);
+  Changed();
+}
+
+bool TFeatureMatrix::Fill(Integer fix, const String& FeatVal) {
+  if (fix < 1 || fix > FNFeats) return false;
+  switch (FFeatProps[fix - 1].FeatKind) {
+    case fkUndefined:
+      Fail(u"feature " + IntToStr(fix) + u" is undefined");
+    case fkInteger:
+      if (!IsIntegerText(FeatVal))
+        Fail(u"feature value " + Quoted(FeatVal) + u" is not a valid integer number");
+      break;
+    case fkDouble:
+      if (!IsFloatText(FeatVal))
+        Fail(u"feature value " + Quoted(FeatVal) + u" is not a valid floating point number");
+      break;
+    case fkTriState:
+      if (!IsTriStateText(FeatVal))
+        Fail(u"feature value " + Quoted(FeatVal) + u" is not a valid tri-state value");
+      break;
+    default:
+      break;
+  }
+  for (String& V : FFeatVals[fix - 1]) V = FeatVal;
+  Changed();
+  return true;
+}
+
+bool TFeatureMatrix::Fill(Integer fix, Int64 FeatVal) {
+  if (fix < 1 || fix > FNFeats) return false;
+  if (FFeatProps[fix - 1].FeatKind != fkInteger)
+    Fail(u"feature " + IntToStr(fix) + u" is not an integer number");
+  const String Text = IntToStr(FeatVal);
+  for (String& V : FFeatVals[fix - 1]) V = Text;
+  Changed();
+  return true;
+}
+
+bool TFeatureMatrix::Fill(Integer fix, Double FeatVal) {
+  if (fix < 1 || fix > FNFeats) return false;
+  if (FFeatProps[fix - 1].FeatKind != fkDouble)
+    Fail(u"feature " + IntToStr(fix) + u" is not floating point number");
+  const String Text = FloatToStr(FeatVal);
+  for (String& V : FFeatVals[fix - 1]) V = Text;
+  Changed();
+  return true;
+}
+
+bool TFeatureMatrix::Fill(Integer fix, TTriState FeatVal) {
+  if (fix < 1 || fix > FNFeats) return false;
+  if (FFeatProps[fix - 1].FeatKind != fkTriState)
+    Fail(u"feature " + IntToStr(fix) + u" is not a tri-state value");
+  const String Text = TriStateToStr(FeatVal, 0);
+  for (String& V : FFeatVals[fix - 1]) V = Text;
+  Changed();
+  return true;
+}
+
+Integer TFeatureMatrix::FindFeatName(const String& Name) const {
+  const String Wanted = UpperCase(Name);
+  for (Integer I = 0; I < FNFeats; ++I)
+    if (UpperCase(FFeatProps[I].FeatName.ToString()) == Wanted) return I + 1;
+  return -1;
+}
+
+Integer TFeatureMatrix::FindFeatNum(Integer Num) const {
+  for (Integer I = 0; I < FNFeats; ++I)
+    if (FFeatProps[I].FeatNum == Num) return I + 1;
+  return -1;
+}
+
+void TFeatureMatrix::InsertObject(Integer obj) {
+  if (obj < 1 || obj > FNObjs) return;
+  SetNObjs(FNObjs + 1);
+  for (auto& Column : FFeatVals) {
+    for (Integer O = FNObjs - 1; O >= obj; --O) Column[O] = std::move(Column[O - 1]);
+    Column[obj - 1].clear();
+  }
+  ClearObject(obj);
+  Changed();
+}
+
+void TFeatureMatrix::RemoveObject(Integer obj) {
+  if (obj < 1 || obj > FNObjs) return;
+  for (auto& Column : FFeatVals) {
+    for (Integer O = obj; O < FNObjs; ++O) Column[O - 1] = std::move(Column[O]);
+  }
+  SetNObjs(FNObjs - 1);
+  Changed();
+}
+
+void TFeatureMatrix::InsertFeature(Integer feat) {
+  if (feat < 1 || feat > FNFeats + 1) return;
+  SetNFeats(FNFeats + 1);
+  for (Integer F = FNFeats - 1; F >= feat; --F) {
+    FFeatProps[F] = std::move(FFeatProps[F - 1]);
+    FFeatVals[F].swap(FFeatVals[F - 1]);
+  }
+  ClearFeatProps(FFeatProps[feat - 1]);
+  for (String& V : FFeatVals[feat - 1]) V.clear();
+  Changed();
+}
+
+void TFeatureMatrix::ClearObject(Integer obj) {
+  if (obj < 1 || obj > FNObjs) return;
+  for (Integer F = 0; F < FNFeats; ++F) {
+    const TFeatKind Kind = FFeatProps[F].FeatKind;
+    if (KnownKind(Kind)) FFeatVals[F][obj - 1] = DefaultValue(Kind);
+  }
+  Changed();
+}
+
+void TFeatureMatrix::ClearFeature(Integer feat) {
+  if (feat < 1 || feat > FNFeats) return;
+  const TFeatKind Kind = FFeatProps[feat - 1].FeatKind;
+  if (KnownKind(Kind))
+    for (String& V : FFeatVals[feat - 1]) V = DefaultValue(Kind);
+  Changed();
+}
+
+void TFeatureMatrix::CopyObject(Integer Source, Integer Target) {
+  if (Source < 1 || Source > FNObjs || Target < 1 || Target > FNObjs) return;
+  for (auto& Column : FFeatVals) Column[Target - 1] = Column[Source - 1];
+  Changed();
+}
+
+void TFeatureMatrix::ResetToDefault() {
+  for (Integer O = 1; O <= FNObjs; ++O) ClearObject(O);
+}
+
+// ---- Files
+
+void TFeatureMatrix::SaveToOpenFile(TextFile& F) const {
+  const String N = IntToStr(FNFeats);
+  F.WriteLn(u"#featdef " + N + u" 1");
+  for (Integer I = 0; I < FNFeats; ++I) {
+    const TFeatProps& P = FFeatProps[I];
+    const String Ix = IntToStr(I + 1) + u" ";
+    F.WriteLn(Ix + u"fplFeatNum " + IntToStr(P.FeatNum));
+    F.WriteLn(Ix + u"fplFeatName " + P.FeatName.ToString());
+    F.WriteLn(Ix + u"fplFeatKind " +
+              (KnownKind(P.FeatKind) ? kKindNames[P.FeatKind] : String(u"fkUndefined")));
+    F.WriteLn(Ix + u"fplComment " + P.Comment.ToString());
+    F.WriteLn(Ix + u"fplPresets " + P.PresetValues);
+    F.WriteLn(Ix + u"fplSorted " + BoolToStr(P.Sorted, 0));
+  }
+  F.WriteLn(u"#featvals " + N + u" " + IntToStr(FNObjs));
+  String Line;
+  for (Integer O = 0; O < FNObjs; ++O) {
+    const String Obj = u" " + IntToStr(O + 1) + u" ";
+    for (Integer I = 0; I < FNFeats; ++I) {
+      const String& V = FFeatVals[I][O];
+      if (V.empty()) continue;
+      Line = IntToStr(I + 1);
+      Line += Obj;
+      Line += V;
+      F.WriteLn(Line);
+    }
+  }
+  F.WriteLn(u"#featend");
+}
+
+void TFeatureMatrix::Save(const String& FName) {
+  const std::string Target = HostPath(FName);
+  if (Target.empty()) throw EInOutError::FromErrno(ENOENT, u"Cannot create file", FName);
+  std::string Temp = Target + ".tmpXXXXXX";
+  const int Fd = ::mkstemp(Temp.data());
+  if (Fd < 0) throw EInOutError::FromErrno(errno, u"Cannot create file", FName);
+  // mkstemp makes the file private; give it the mode of the file it replaces, or that of a new
+  // file.
+  struct stat St {};
+  mode_t Mode;
+  if (::stat(Target.c_str(), &St) == 0) {
+    Mode = St.st_mode & 07777;
+  } else {
+    const mode_t Mask = ::umask(0);
+    ::umask(Mask);
+    Mode = 0666 & ~Mask;
+  }
+  ::fchmod(Fd, Mode);
+  ::close(Fd);
+  try {
+    TextFile F;
+    F.AssignFile(WindowsPath(Temp));
+    F.Rewrite();
+    SaveToOpenFile(F);
+    F.CloseFile();
+    if (::rename(Temp.c_str(), Target.c_str()) != 0)
+      throw EInOutError::FromErrno(errno, u"Cannot replace file", FName);
+  } catch (...) {
+    ::unlink(Temp.c_str());
+    throw;
+  }
+}
+
+void TFeatureMatrix::ReadSections(TextFile& F, Integer& Result) {
+  const std::uint64_t Bytes = FileBytes(F);
+  String Line;
+  while (!F.Eof()) {
+    F.ReadLn(Line);
+    if (Line.empty() || Line[0] != u'#') continue;
+    const std::size_t Blank = Line.find(u' ');
+    if (Blank == String::npos) continue;
+    const Integer Key = StringIx(Line.substr(1, Blank - 1), false, kSectionKeys);
+    const String Params = StripLTBlanks(Line.substr(Blank + 1));
+
+    if (Key == kFeatDef) {
+      Result = 0;
+      std::size_t Pos = 0;
+      const Integer Count = ScanDecimal(Params, Pos);
+      const Integer Version = ScanDecimal(Params, Pos);
+      CheckCounts(Count, FNObjs, Bytes);
+      ResizeStorage(Count, FNObjs);
+      if (Version != 1) continue;
+      for (std::int64_t L = 0; L < std::int64_t{kDefLinesPerFeature} * Count && !F.Eof(); ++L) {
+        Integer Ix = 0;
+        F.Read(Ix);
+        F.ReadLn(Line);
+        const String Rest = StripLTBlanks(Line);
+        const std::size_t Sep = Rest.find(u' ');
+        const String PropKey = Rest.substr(0, Sep);
+        const String Value = Sep == String::npos ? String() : Rest.substr(Sep + 1);
+        if (Ix < 1 || Ix > Count) continue;
+        TFeatProps& P = FFeatProps[Ix - 1];
+        switch (StringIx(PropKey, false, kPropKeys)) {
+          case kFeatNum:
+            P.FeatNum = WholeDecimal(Value);
+            break;
+          case kFeatName:
+            P.FeatName = Value;
+            break;
+          case kFeatKind: {
+            const Integer K = StringIx(Value, false, kKindNames);
+            P.FeatKind = K == 0 ? fkUndefined : static_cast<TFeatKind>(K - 1);
+            break;
+          }
+          case kComment:
+            P.Comment = Value;
+            break;
+          case kPresets:
+            P.PresetValues = Value;
+            break;
+          case kSorted:
+            P.Sorted = LowerCase(Value) == u"true";
+            break;
+          default:
+            break;
+        }
+      }
+    } else if (Key == kFeatVals) {
+      Result = 0;
+      const std::size_t Sep = Params.find(u' ');
+      if (Sep == String::npos) throw TBadFile{};
+      const Integer NFeats = WholeDecimal(Params.substr(0, Sep));
+      const Integer NObjs = WholeDecimal(Params.substr(Sep + 1));
+      CheckCounts(NFeats, NObjs, Bytes);
+      ResizeStorage(NFeats, NObjs);
+      while (!F.Eof()) {
+        F.ReadLn(Line);
+        if (Line.empty() || Line[0] == u'#') break;
+        std::size_t Pos = 0;
+        const Integer Fix = ScanToken(Line, Pos);
+        const Integer Obj = ScanToken(Line, Pos);
+        if (!InRange(Fix, Obj)) continue;
+        std::size_t B = Pos, E = Line.size();
+        while (B < E && Line[B] == u' ') ++B;
+        while (E > B && Line[E - 1] == u' ') --E;
+        FFeatVals[Fix - 1][Obj - 1].assign(Line, B, E - B);
+      }
+      return;
+    }
+  }
+}
+
+Integer TFeatureMatrix::LoadFromOpenFile(TextFile& F) {
+  Clear();
+  Integer Result = -1;
+  try {
+    ReadSections(F, Result);
+  } catch (...) {
+    // Conversion and input errors, malformed counts and memory shortage alike.
+    Result = -2;
+  }
+  Changed();
+  return Result;
+}
+
+Integer TFeatureMatrix::Load(const String& FName) {
+  if (!FileExists(FName)) return -1;
+  Integer Result;
+  try {
+    TextFile F;
+    F.AssignFile(FName);
+    F.Reset();
+    Result = LoadFromOpenFile(F);
+    F.CloseFile();
+  } catch (...) {
+    return -3;  // the file could not be opened or closed
+  }
+  return Result == 0 ? 0 : Result - 1;
+}
+
+// ---- Copies
+
+void TFeatureMatrix::CopyFrom(const TFeatureMatrix& Source) {
+  if (&Source == this) return;
+  std::vector<TFeatProps> Props = Source.FFeatProps;
+  std::vector<std::vector<String>> Vals = Source.FFeatVals;
+  FFeatProps.swap(Props);
+  FFeatVals.swap(Vals);
+  FNFeats = Source.FNFeats;
+  FNObjs = Source.FNObjs;
+  SetOnChange(Source.OnChange());
+}
+
+void TFeatureMatrix::Assign(const TPersistent* Source) {
+  if (const auto* M = dynamic_cast<const TFeatureMatrix*>(Source)) {
+    CopyFrom(*M);
+  } else {
+    TChangeNotifier<TComponent>::Assign(Source);
+  }
+}
+
+void TFeatureMatrix::AssignTo(TPersistent* Dest) const {
+  // Copying directly rather than through Dest->Assign keeps a class whose Assign defers to this
+  // one from recursing.
+  if (auto* M = dynamic_cast<TFeatureMatrix*>(Dest)) {
+    M->CopyFrom(*this);
+  } else {
+    TChangeNotifier<TComponent>::AssignTo(Dest);
+  }
+}
+
+// ---- Text tests
+
+bool TFeatureMatrix::IsIntegerText(const String& Text) {
+  if (Text.empty()) return false;
+  const char16_t C = Text[0];
+  if (!(C == u'+' || C == u'-' || IsDigit(C))) return false;
+  if (Text.size() == 1 && !IsDigit(C)) return false;
+  for (std::size_t I = 1; I < Text.size(); ++I)
+    if (!IsDigit(Text[I])) return false;
+  return true;
+}
+
+bool TFeatureMatrix::IsFloatText(const String& Text) {
+  enum TState { Start, AfterSign, Int, AfterPoint, Fraction, Exp, ExpSign, ExpDigits };
+  enum TClass { Blank, Sign, Digit, Point, ExpChar, Other };
+  enum TMove : signed char { Rej = -1, Acc = -2 };
+  // Rows by state, columns by character class (the end counts as Other).
+  static constexpr signed char kMoves[8][6] = {
+      /* Start      */ {Start, AfterSign, Int, AfterPoint, Rej, Rej},
+      /* AfterSign  */ {Rej, Rej, Int, AfterPoint, Rej, Rej},
+      /* Int        */ {Acc, Acc, Int, AfterPoint, Exp, Acc},
+      /* AfterPoint */ {Acc, Acc, Fraction, Rej, Exp, Acc},
+      /* Fraction   */ {Acc, Acc, Fraction, Rej, Exp, Acc},
+      /* Exp        */ {Rej, ExpSign, ExpDigits, Rej, Rej, Acc},
+      /* ExpSign    */ {Rej, Rej, ExpDigits, Rej, Rej, Acc},
+      /* ExpDigits  */ {Acc, Acc, ExpDigits, Acc, Acc, Acc},
+  };
+  constexpr Integer kMaxExponent = 4200;
+  if (Text.empty()) return false;
+  signed char State = Start;
+  Integer Exponent = 0;
+  for (std::size_t I = 0; I <= Text.size(); ++I) {
+    TClass Class = Other;
+    if (I < Text.size()) {
+      const char16_t C = Text[I];
+      if (C == u' ')
+        Class = Blank;
+      else if (C == u'+' || C == u'-')
+        Class = Sign;
+      else if (IsDigit(C))
+        Class = Digit;
+      else if (C == u'.')
+        Class = Point;
+      else if (C == u'e' || C == u'E')
+        Class = ExpChar;
+    }
+    const signed char Next = kMoves[State][Class];
+    if (Next == Acc) return true;
+    if (Next == Rej) return false;
+    if (Next == ExpDigits && Class == Digit) {
+      Exponent = Exponent * 10 + (Text[I] - u'0');
+      if (Exponent > kMaxExponent) return false;
+    }
+    State = Next;
+  }
+  return false;  // not reached: the end always accepts or rejects
+}
+
+}  // namespace vyn

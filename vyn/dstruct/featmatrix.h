@@ -1,0 +1,250 @@
+// The feature matrix: a table of objects described by typed features, kept as text and tested
+// against each feature's kind on every typed access, with its own line-oriented text file.
+//
+//   TFeatureMatrix Matrix(nullptr);
+//   Matrix.SetName(u"Samples");
+//   Matrix.Resize(2, 20);                       // 2 features, 20 objects, all values empty
+//   TFeatProps P;
+//   ClearFeatProps(P);
+//   P.FeatName = u"Width";
+//   P.FeatKind = fkDouble;
+//   Matrix.SetFeatProps(1, P);
+//   Matrix.SetFeatValDouble(1, 5, 3.25);        // stored as the text "3.25"
+//   Matrix.SetFeatValStr(1, 6, u"wide");        // EVYNDStructError:
+//       // Component "Samples": feature value "wide" is not a valid floating point number
+//   Matrix.Save(u"C:\\tmp\\samples.txt");
+//   TFeatureMatrix Copy(nullptr);
+//   Copy.Load(u"C:\\tmp\\samples.txt");          // 0
+//
+// Indices: features 1..NFeatures, objects 1..NObjects. Out-of-range indices never raise: getters
+// give the empty text, 0 or tsUndefined, setters and clearers do nothing, Fill gives false.
+// Kind and value errors raise EVYNDStructError "Component \"Name\": <text>" and leave the matrix
+// unchanged. Every mutation fires OnChange (Assign does not).
+//
+// Numbers: integer values are decimal texts; floating-point values are read with StrToFloat and
+// written with FloatToStr (convert.h), the platform's text forms, whose decimal separator is
+// always "." on this platform (the process locale is not consulted).
+//
+// File format (text lines ended by CR LF, items separated by one blank):
+//   #featdef <features> 1
+//   <i> fplFeatNum <number>          six lines per feature i = 1..features
+//   <i> fplFeatName <name>
+//   <i> fplFeatKind <fkUndefined|fkInteger|fkDouble|fkString|fkTriState>
+//   <i> fplComment <comment>
+//   <i> fplPresets <presets>
+//   <i> fplSorted <TRUE|FALSE>
+//   #featvals <features> <objects>
+//   <feature> <object> <value>       for each object, each feature with a non-empty value
+//   #featend
+// Keywords are read without regard to ASCII case.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "vyn/core/changenotify.h"
+#include "vyn/core/sharedtypes.h"
+#include "vyn/platform/classes.h"
+#include "vyn/platform/export.h"
+#include "vyn/platform/strings.h"
+#include "vyn/platform/textfile.h"
+#include "vyn/platform/types.h"
+
+namespace vyn {
+
+// The kind of a feature's values.
+enum TFeatKind : Byte {
+  fkUndefined,  // no typed access; reading the text raises
+  fkInteger,    // decimal 32-bit integers; default "0"
+  fkDouble,     // floating-point numbers; default "0"
+  fkString,     // any text; default ""
+  fkTriState,   // "true", "false" or "" in any case; default ""
+};
+
+// The definition of one feature.
+struct TFeatProps {
+  Integer FeatNum = 0;     // user-assigned number, searched by FindFeatNum
+  TShortStr<20> FeatName;  // searched by FindFeatName
+  TFeatKind FeatKind = fkUndefined;
+  TShortStr<60> Comment;
+  String PresetValues;      // stored and saved, never interpreted
+  bool Sorted = false;      // stored and saved, never interpreted
+  void* GUIElem = nullptr;  // the application's; neither dereferenced, saved nor loaded
+};
+
+// Sets FeatNum 0, FeatName "undefined", FeatKind fkUndefined, Comment and PresetValues empty,
+// Sorted false and GUIElem null.
+VYN_API void ClearFeatProps(TFeatProps& FeatProps);
+
+// The display names of the kinds: "undefined", "integer", "double", "string", "tristate".
+// The file format uses its own names ("fkUndefined" ...), not these.
+extern VYN_API const TStaticArray<std::u16string_view, fkUndefined, fkTriState> FEATKINDIDS;
+
+class VYN_API TFeatureMatrix : public TChangeNotifier<TComponent> {
+ public:
+  // An empty matrix (0 features, 0 objects) without an OnChange handler.
+  explicit TFeatureMatrix(TComponent* AOwner);
+
+  // 0 features, 0 objects; fires OnChange.
+  void Clear();
+
+  Integer GetNFeats() const { return FNFeats; }
+  Integer GetNObjs() const { return FNObjs; }
+  Integer NFeatures() const { return FNFeats; }
+  Integer NObjects() const { return FNObjs; }
+  // Resize with the other count kept: definitions and values that remain keep their contents;
+  // added features get an all-zero definition (number 0, empty name, fkUndefined, nothing else),
+  // added values are empty. A negative count is taken as 0. Fires OnChange. On memory shortage
+  // raises EVYNDStructError "not enough memory on heap" and leaves the matrix unchanged.
+  void SetNFeats(Integer N);
+  void SetNObjs(Integer N);
+  // Sets both counts as SetNFeats and SetNObjs do, fires OnChange and returns true. On memory
+  // shortage returns false without an event and leaves the matrix unchanged.
+  bool Resize(Integer NFeats, Integer NObjs);
+
+  // A copy of the definition of feature fix; out of range: a record as ClearFeatProps sets it.
+  TFeatProps GetFeatProps(Integer fix) const;
+  TFeatProps FeatProps(Integer fix) const { return GetFeatProps(fix); }
+  // Replaces the definition of feature fix (the values are not checked against a new kind);
+  // fires OnChange. Out of range does nothing.
+  void SetFeatProps(Integer fix, const TFeatProps& FeatProps);
+
+  // The value text; empty out of range. Raises "feature <fix> is undefined" for kind fkUndefined.
+  String GetFeatValStr(Integer fix, Integer obj) const;
+  String FeatVal(Integer fix, Integer obj) const { return GetFeatValStr(fix, obj); }
+  // Stores FeatVal after testing it against the kind, then fires OnChange; out of range does
+  // nothing. fkUndefined raises "feature <fix> is undefined"; fkInteger accepts the empty text or
+  // a text passing the integer test (an optional sign, then digits; no blanks), else raises
+  // 'feature value "<FeatVal>" is not a valid integer number'; fkDouble accepts the empty text or
+  // a text passing the float test (see IsFloatText), else raises 'feature value "<FeatVal>" is
+  // not a valid floating point number'; fkString accepts any text; fkTriState accepts "true",
+  // "false" or "" in any case and stores it unchanged, else raises 'feature value "<FeatVal>" is
+  // not a valid tri-state value'. A kind outside TFeatKind stores nothing but still fires.
+  void SetFeatValStr(Integer fix, Integer obj, const String& FeatVal);
+
+  // The value as a 32-bit integer widened to 64 bits; 0 out of range. A text failing the integer
+  // test (the empty text included) raises "feature is not an integer"; a text passing it but
+  // outside the 32-bit range raises the platform's EConvertError.
+  Int64 GetFeatValInt(Integer fix, Integer obj) const;
+  Int64 FeatValAsInt(Integer fix, Integer obj) const { return GetFeatValInt(fix, obj); }
+  // Stores the decimal text of FeatVal (the full 64-bit value) and fires OnChange; out of range
+  // does nothing. Kinds fkUndefined and fkTriState raise "feature is not of numeric or string
+  // type". A double feature stores the integer text too.
+  void SetFeatValint(Integer fix, Integer obj, Int64 FeatVal);
+
+  // The value as a double; 0 out of range. A text failing the float test raises "feature is not
+  // a floating point number"; a text passing it that StrToFloat rejects ("12ab", "1.5E", "1E400")
+  // raises the platform's EConvertError.
+  Double GetFeatValDouble(Integer fix, Integer obj) const;
+  Double FeatValAsDouble(Integer fix, Integer obj) const { return GetFeatValDouble(fix, obj); }
+  // Stores FloatToStr(FeatVal) (15 significant digits, "." as decimal separator) and fires
+  // OnChange; out of range does nothing. Kinds other than fkDouble and fkString raise "feature is
+  // not a floating point or string type". Not-a-number and the infinities are stored as "NAN",
+  // "INF" and "-INF", which GetFeatValDouble then refuses.
+  void SetFeatValDouble(Integer fix, Integer obj, Double FeatVal);
+
+  // The value as a tri-state by StrToTriState; tsUndefined out of range. A text that is not
+  // "true", "false" or "" in any case raises "feature is not a tri-state value".
+  TTriState GetFeatValTriState(Integer fix, Integer obj) const;
+  TTriState FeatValAsTriState(Integer fix, Integer obj) const {
+    return GetFeatValTriState(fix, obj);
+  }
+  // Stores TriStateToStr(FeatVal, 0) ("false", "true" or "") and fires OnChange; out of range does
+  // nothing. Kinds other than fkTriState and fkString raise "feature is not a tri-state or string
+  // type".
+  void SetFeatValTriState(Integer fix, Integer obj, TTriState FeatVal);
+
+  // Gives every object of feature fix the value FeatVal, fires OnChange once and returns true;
+  // false for an out-of-range fix. The text is tested as by SetFeatValStr, except that the empty
+  // text fails the integer and float tests here.
+  bool Fill(Integer fix, const String& FeatVal);
+  // Integer feature only, else raises "feature <fix> is not an integer number".
+  bool Fill(Integer fix, Int64 FeatVal);
+  bool Fill(Integer fix, Integer FeatVal) { return Fill(fix, Int64{FeatVal}); }
+  // Double feature only, else raises "feature <fix> is not floating point number".
+  bool Fill(Integer fix, Double FeatVal);
+  // Tri-state feature only, else raises "feature <fix> is not a tri-state value".
+  bool Fill(Integer fix, TTriState FeatVal);
+
+  // The index of the first feature whose name equals Name with ASCII case folded; -1 if none.
+  Integer FindFeatName(const String& Name) const;
+  // The index of the first feature whose FeatNum is Num; -1 if none.
+  Integer FindFeatNum(Integer Num) const;
+
+  // obj in 1..NObjects: a new object is inserted before obj (appending is not possible) and set
+  // to the kind defaults. Fires OnChange three times (resize, clearing, end). Otherwise nothing.
+  void InsertObject(Integer obj);
+  // obj in 1..NObjects: later objects move one down. Fires OnChange twice. Otherwise nothing.
+  void RemoveObject(Integer obj);
+  // feat in 1..NFeatures + 1 (appending is possible): a new feature is inserted before feat with
+  // empty values and a definition as ClearFeatProps sets it (named "undefined"). Fires OnChange
+  // twice. Otherwise nothing. Features cannot be removed.
+  void InsertFeature(Integer feat);
+  // Sets every value of object obj to its kind's default: "0" for fkInteger and fkDouble, "" for
+  // fkString, fkTriState and fkUndefined; values of kinds outside TFeatKind stay. Fires OnChange;
+  // out of range does nothing.
+  void ClearObject(Integer obj);
+  // Sets every value of feature feat to its kind's default; fires OnChange; out of range does
+  // nothing.
+  void ClearFeature(Integer feat);
+  // Copies every value of object Source to object Target; fires OnChange; does nothing when
+  // either is out of range.
+  void CopyObject(Integer Source, Integer Target);
+  // ClearObject for every object (OnChange once per object).
+  void ResetToDefault();
+
+  // Writes the matrix to the file FName. The text goes to a new temporary file in the same
+  // directory first, which then replaces FName in one step, so a failure never destroys an
+  // existing FName (the temporary file is removed). The new file takes the permissions of the
+  // file it replaces, else those a new file gets. Raises EInOutError on failure.
+  void Save(const String& FName);
+  // Writes the format above at the current position of F (open for output). Raises EInOutError.
+  void SaveToOpenFile(TextFile& F) const;
+  // Reads the file FName with LoadFromOpenFile. Returns 0 when a section was read, -1 when the
+  // file does not exist, -2 when it holds no feature section, -3 on a read or conversion error
+  // (a file that cannot be opened included). Never raises.
+  Integer Load(const String& FName);
+  // Clears the matrix and reads the format above from the current position of F (open for
+  // input), up to the end of the values section. Returns 0 when a "featdef" or "featvals" section
+  // was met, -1 when none was, -2 on a read or conversion error, which ends the reading and
+  // leaves what was read before it (always a consistent matrix). Never raises. OnChange fires
+  // for the clearing and once at the end.
+  // Hostile counts: a count below 0, or counts asking for more storage than the file can justify,
+  // is an error (-2): at most 65536 + (file bytes) features and at most 1048576 + 16 * (file
+  // bytes) values (features times objects), where the file size is that of F.FileName() (0 when
+  // it cannot be determined). Memory shortage is an error too.
+  Integer LoadFromOpenFile(TextFile& F);
+
+  // From a TFeatureMatrix: its counts, definitions, values and OnChange handler; no event.
+  // Otherwise as TPersistent::Assign.
+  void Assign(const TPersistent* Source) override;
+  // Into a TFeatureMatrix Dest: Dest takes this matrix as by Dest->Assign(this). Otherwise as
+  // TPersistent::AssignTo.
+  void AssignTo(TPersistent* Dest) const override;
+
+  // The float text test of double features: after upper-casing, optional blanks, an optional sign,
+  // digits with an optional "." and fraction, an optional "E" with optional sign and at most the
+  // exponent 4200; the test accepts as soon as such a prefix ends, so "12ab", "1." and "1E" pass,
+  // and "." passes too. The empty text, "+", "E5" and "1..2" fail.
+  static bool IsFloatText(const String& Text);
+  // The integer text test: not empty, the first character "+", "-" or a digit, every further one
+  // a digit, and a text of one character a digit. No blanks.
+  static bool IsIntegerText(const String& Text);
+
+ private:
+  bool InRange(Integer fix, Integer obj) const {
+    return fix >= 1 && fix <= FNFeats && obj >= 1 && obj <= FNObjs;
+  }
+  // Resizes definitions and values; leaves everything unchanged when it throws std::bad_alloc.
+  void ResizeStorage(Integer NFeats, Integer NObjs);
+  void CopyFrom(const TFeatureMatrix& Source);
+  [[noreturn]] void Fail(const String& Text) const;
+  void ReadSections(TextFile& F, Integer& Result);
+
+  Integer FNFeats = 0;
+  Integer FNObjs = 0;
+  std::vector<TFeatProps> FFeatProps;
+  std::vector<std::vector<String>> FFeatVals;  // [feature - 1][object - 1]
+};
+
+}  // namespace vyn
