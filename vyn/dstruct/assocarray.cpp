@@ -13,8 +13,10 @@
 
 #include "vyn/core/errors.h"
 #include "vyn/core/univconst.h"
+#include "vyn/dstruct/detail/floattext.h"
 #include "vyn/platform/strings.h"
 #include "vyn/streams/detail/attributes.h"
+#include "vyn/streams/detail/numbertext.h"
 #include "vyn/streams/primitives.h"
 #include "vyn/streams/tagreader.h"
 #include "vyn/text/toolbox.h"
@@ -25,7 +27,6 @@ namespace {
 constexpr const char16_t* kNoMemory = u"not enough memory for the associative array";
 constexpr Integer kDefaultGranularity = 1024;
 // An exponent above this is as good as infinite for a Double; further digits are dropped.
-constexpr Integer kMaxExponent = 4200;
 
 // The tags inside an assocarray element; the last entry stands for every other tag.
 const std::vector<String> kAssocTags = {u"numentries", u"assoc", u"/assocarray", u"dummy"};
@@ -43,161 +44,19 @@ constexpr TVarType kKinds[] = {varEmpty,  varNull,     varSmallint, varInteger, 
 // ---------------------------------------------------------------------------------------------
 // Number scan of a text (ResolveAsNumber)
 
-enum class TScanState {
-  Start,
-  AfterSign,
-  Integer,
-  AfterPoint,
-  Fraction,
-  Exponent,
-  ExpSign,
-  ExpDigits
-};
-
-// A Double from the ASCII text of a number without sign ("12.5E3", "0.5"). Out-of-range values
-// give infinity or 0 by the decimal magnitude of the text.
-Double ConvertUnsigned(const std::string& Text) {
-  const std::size_t EPos = Text.find('E');
-  const std::string_view Mantissa = std::string_view(Text).substr(0, EPos);
-  if (Mantissa.find_first_of("0123456789") == std::string_view::npos) return 0.0;
-  Double Value = 0.0;
-  const auto [Ptr, Ec] =
-      std::from_chars(Text.data(), Text.data() + Text.size(), Value, std::chars_format::general);
-  if (Ec == std::errc()) return Value;
-  // Out of range: the position of the first significant digit relative to the point, plus the
-  // exponent, tells overflow from underflow.
-  Int64 Magnitude = 0;
-  const std::size_t Point = std::min(Mantissa.find('.'), Mantissa.size());
-  const std::size_t FirstNonZero = Mantissa.find_first_of("123456789");
-  if (FirstNonZero == std::string_view::npos) return 0.0;
-  Magnitude = FirstNonZero < Point ? static_cast<Int64>(Point - FirstNonZero)
-                                   : -static_cast<Int64>(FirstNonZero - Point - 1);
-  if (EPos != std::string::npos) {
-    Int64 Exp = 0;
-    std::size_t I = EPos + 1;
-    const bool Negative = I < Text.size() && Text[I] == '-';
-    if (I < Text.size() && (Text[I] == '-' || Text[I] == '+')) ++I;
-    for (; I < Text.size(); ++I) Exp = Exp * 10 + (Text[I] - '0');  // at most 4 digits kept
-    Magnitude += Negative ? -Exp : Exp;
-  }
-  return Magnitude > 0 ? std::numeric_limits<Double>::infinity() : 0.0;
-}
-
 // The number at the start of Text, as ResolveAsNumber describes it.
 Double ScanNumber(std::u16string_view Text) {
-  TScanState State = TScanState::Start;
   std::string Taken;  // the characters of the number, upper-cased, sign included
-  Integer ExpValue = 0;
-  bool Accepted = false;
-  for (std::size_t I = 0; I <= Text.size() && !Accepted; ++I) {
-    enum { cBlank, cSign, cDigit, cPoint, cE, cOther } Class = cOther;
-    char Ch = 0;
-    if (I < Text.size()) {
-      const WideChar C = Text[I];
-      if (C == u' ') {
-        Class = cBlank;
-      } else if (C == u'+' || C == u'-') {
-        Class = cSign;
-      } else if (C >= u'0' && C <= u'9') {
-        Class = cDigit;
-      } else if (C == u'.' || C == u',') {
-        Class = cPoint;
-      } else if (C == u'e' || C == u'E') {
-        Class = cE;
-      }
-      Ch = Class == cPoint ? '.' : Class == cE ? 'E' : static_cast<char>(C);
-    }
-    bool Take = true;
-    switch (State) {
-      case TScanState::Start:
-        if (Class == cBlank) {
-          Take = false;
-        } else if (Class == cSign) {
-          State = TScanState::AfterSign;
-        } else if (Class == cDigit) {
-          State = TScanState::Integer;
-        } else if (Class == cPoint) {
-          State = TScanState::AfterPoint;
-        } else {
-          return 0.0;
-        }
-        break;
-      case TScanState::AfterSign:
-        if (Class == cDigit) {
-          State = TScanState::Integer;
-        } else if (Class == cPoint) {
-          State = TScanState::AfterPoint;
-        } else {
-          return 0.0;
-        }
-        break;
-      case TScanState::Integer:
-        if (Class == cDigit) {
-        } else if (Class == cPoint) {
-          State = TScanState::AfterPoint;
-        } else if (Class == cE) {
-          State = TScanState::Exponent;
-        } else {
-          Accepted = true;
-        }
-        break;
-      case TScanState::AfterPoint:
-      case TScanState::Fraction:
-        if (Class == cDigit) {
-          State = TScanState::Fraction;
-        } else if (Class == cPoint) {
-          return 0.0;
-        } else if (Class == cE) {
-          State = TScanState::Exponent;
-        } else {
-          Accepted = true;
-        }
-        break;
-      case TScanState::Exponent:
-        if (Class == cSign) {
-          State = TScanState::ExpSign;
-        } else if (Class == cDigit) {
-          State = TScanState::ExpDigits;
-        } else if (Class == cOther) {
-          Accepted = true;
-        } else {
-          return 0.0;
-        }
-        break;
-      case TScanState::ExpSign:
-        if (Class == cDigit) {
-          State = TScanState::ExpDigits;
-        } else if (Class == cOther) {
-          Accepted = true;
-        } else {
-          return 0.0;
-        }
-        break;
-      case TScanState::ExpDigits:
-        if (Class != cDigit) Accepted = true;
-        break;
-    }
-    if (Accepted || !Take) continue;
-    if (State == TScanState::ExpDigits) {
-      if (ExpValue > kMaxExponent) continue;  // dropped
-      ExpValue = ExpValue * 10 + (Ch - '0');
-    }
-    Taken.push_back(Ch);
-  }
-  if (!Accepted) return 0.0;
+  if (!detail::WalkFloatText(Text, true, &Taken)) return 0.0;
   // A dangling exponent mark ("2E", "2E-") carries no exponent.
-  if (!Taken.empty() && (Taken.back() == '+' || Taken.back() == '-') && Taken.size() > 1 &&
+  if (Taken.size() > 1 && (Taken.back() == '+' || Taken.back() == '-') &&
       Taken[Taken.size() - 2] == 'E') {
     Taken.pop_back();
   }
   if (!Taken.empty() && Taken.back() == 'E') Taken.pop_back();
-  if (!Taken.empty() && Taken.back() == '.') Taken.push_back('0');
-  const bool Negative = !Taken.empty() && Taken.front() == '-';
-  if (!Taken.empty() && (Taken.front() == '-' || Taken.front() == '+')) Taken.erase(0, 1);
-  Double Value = ConvertUnsigned(Taken);
+  if (Taken.find_first_of("0123456789") == std::string::npos) return 0.0;  // ".", "-.E5"
   const auto Max = static_cast<Double>(uc_MaxDouble);
-  Value = std::min(Value, Max);
-  return Negative ? -Value : Value;
+  return std::clamp(detail::ConvertNumberText(Taken), -Max, Max);
 }
 
 // The integer at the start of Text, as ResolveAsInt describes it.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "vyn/core/errors.h"
+#include "vyn/dstruct/detail/floattext.h"
 #include "vyn/platform/convert.h"
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/paths.h"
@@ -639,49 +640,7 @@ bool TFeatureMatrix::IsIntegerText(const String& Text) {
 }
 
 bool TFeatureMatrix::IsFloatText(const String& Text) {
-  enum TState { Start, AfterSign, Int, AfterPoint, Fraction, Exp, ExpSign, ExpDigits };
-  enum TClass { Blank, Sign, Digit, Point, ExpChar, Other };
-  enum TMove : signed char { Rej = -1, Acc = -2 };
-  // Rows by state, columns by character class (the end counts as Other).
-  static constexpr signed char kMoves[8][6] = {
-      /* Start      */ {Start, AfterSign, Int, AfterPoint, Rej, Rej},
-      /* AfterSign  */ {Rej, Rej, Int, AfterPoint, Rej, Rej},
-      /* Int        */ {Acc, Acc, Int, AfterPoint, Exp, Acc},
-      /* AfterPoint */ {Acc, Acc, Fraction, Rej, Exp, Acc},
-      /* Fraction   */ {Acc, Acc, Fraction, Rej, Exp, Acc},
-      /* Exp        */ {Rej, ExpSign, ExpDigits, Rej, Rej, Acc},
-      /* ExpSign    */ {Rej, Rej, ExpDigits, Rej, Rej, Acc},
-      /* ExpDigits  */ {Acc, Acc, ExpDigits, Acc, Acc, Acc},
-  };
-  constexpr Integer kMaxExponent = 4200;
-  if (Text.empty()) return false;
-  signed char State = Start;
-  Integer Exponent = 0;
-  for (std::size_t I = 0; I <= Text.size(); ++I) {
-    TClass Class = Other;
-    if (I < Text.size()) {
-      const char16_t C = Text[I];
-      if (C == u' ')
-        Class = Blank;
-      else if (C == u'+' || C == u'-')
-        Class = Sign;
-      else if (IsDigit(C))
-        Class = Digit;
-      else if (C == u'.')
-        Class = Point;
-      else if (C == u'e' || C == u'E')
-        Class = ExpChar;
-    }
-    const signed char Next = kMoves[State][Class];
-    if (Next == Acc) return true;
-    if (Next == Rej) return false;
-    if (Next == ExpDigits && Class == Digit) {
-      Exponent = Exponent * 10 + (Text[I] - u'0');
-      if (Exponent > kMaxExponent) return false;
-    }
-    State = Next;
-  }
-  return false;  // not reached: the end always accepts or rejects
+  return detail::WalkFloatText(Text, false, nullptr);
 }
 
 }  // namespace vyn

@@ -21,6 +21,7 @@
 
 #include "vyn/core/univconst.h"
 #include "vyn/platform/strings.h"
+#include "vyn/streams/detail/numbertext.h"
 #include "vyn/text/detail/find.h"
 
 namespace vyn {
@@ -248,51 +249,6 @@ TCharClass ClassOf(Byte C, Integer SepMode) {
   if (C >= '0' && C <= '9') return ccDigit;
   if (C == 'E') return ccExp;
   return ccOther;
-}
-
-// The decimal power of the leading nonzero digit of Mantissa ("[-]digits[.digits]") times
-// 10^Exponent; only its sign matters, so that an out-of-range conversion can tell overflow from
-// underflow. Mantissa has a nonzero digit.
-Int64 DecimalMagnitude(std::string_view Mantissa, Int64 Exponent) {
-  const std::size_t Point = std::min(Mantissa.find('.'), Mantissa.size());
-  const std::size_t Lead = Mantissa.find_first_of("123456789");
-  const Int64 Power =
-      Lead < Point ? static_cast<Int64>(Point - Lead) - 1 : -static_cast<Int64>(Lead - Point);
-  return Power + Exponent;
-}
-
-// The double nearest to an accepted number text: "[+|-][digits][.[digits]][E[+|-]digits]" with a
-// digit or a "." in the mantissa and an exponent of at most kExponentCutOff.
-Double ConvertNumberText(std::string_view Accepted) {
-  if (!Accepted.empty() && Accepted[0] == '+') Accepted.remove_prefix(1);
-  std::string Text(Accepted);
-  std::size_t ExpAt = Text.find('E');
-  if (ExpAt == std::string::npos) ExpAt = Text.size();
-  // A mantissa ending in "." reads as if a 0 followed.
-  if (ExpAt > 0 && Text[ExpAt - 1] == '.') Text.insert(ExpAt++, 1, '0');
-
-  Double Value = 0;
-  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-  (void)End;
-  if (Error == std::errc::result_out_of_range) {
-    Int64 Exponent = 0;
-    if (ExpAt < Text.size()) {
-      std::size_t I = ExpAt + 1;
-      const bool Minus = I < Text.size() && Text[I] == '-';
-      if (I < Text.size() && (Text[I] == '-' || Text[I] == '+')) ++I;
-      for (; I < Text.size(); ++I) Exponent = Exponent * 10 + (Text[I] - '0');
-      if (Minus) Exponent = -Exponent;
-    }
-    const bool Negative = Text[0] == '-';
-    const std::size_t From = Negative ? 1 : 0;
-    const std::string_view Mantissa = std::string_view(Text).substr(From, ExpAt - From);
-    const bool Overflow = DecimalMagnitude(Mantissa, Exponent) >= 0;
-    Value = Overflow ? std::numeric_limits<Double>::infinity() : 0.0;
-    if (Negative) Value = -Value;
-  } else if (Error != std::errc()) {
-    Value = 0;  // not reached for texts the machine accepts
-  }
-  return Value;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -564,7 +520,7 @@ Double ScanStreamFPNum(TStream& Stream, bool ExpAllowed, Integer SepMode) {
   }
   if (State == kRejected) return 0;
   const Double Max = static_cast<Double>(uc_MaxDouble);
-  return std::clamp(ConvertNumberText(Text), -Max, Max);
+  return std::clamp(detail::ConvertNumberText(Text), -Max, Max);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -688,5 +644,52 @@ Integer ExtractFromStream(TStream& Stream, TMemoryStream& Out, TStringList& Mark
   ReplaceContents(Out, Result);
   return SaturatedCount(Parts);
 }
+
+namespace detail {
+
+// The decimal power of the leading nonzero digit of Mantissa ("[-]digits[.digits]") times
+// 10^Exponent; only its sign matters, so that an out-of-range conversion can tell overflow from
+// underflow. Mantissa has a nonzero digit.
+static Int64 DecimalMagnitude(std::string_view Mantissa, Int64 Exponent) {
+  const std::size_t Point = std::min(Mantissa.find('.'), Mantissa.size());
+  const std::size_t Lead = Mantissa.find_first_of("123456789");
+  const Int64 Power =
+      Lead < Point ? static_cast<Int64>(Point - Lead) - 1 : -static_cast<Int64>(Lead - Point);
+  return Power + Exponent;
+}
+
+Double ConvertNumberText(std::string_view Accepted) {
+  if (!Accepted.empty() && Accepted[0] == '+') Accepted.remove_prefix(1);
+  std::string Text(Accepted);
+  std::size_t ExpAt = Text.find('E');
+  if (ExpAt == std::string::npos) ExpAt = Text.size();
+  // A mantissa ending in "." reads as if a 0 followed.
+  if (ExpAt > 0 && Text[ExpAt - 1] == '.') Text.insert(ExpAt++, 1, '0');
+
+  Double Value = 0;
+  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+  (void)End;
+  if (Error == std::errc::result_out_of_range) {
+    Int64 Exponent = 0;
+    if (ExpAt < Text.size()) {
+      std::size_t I = ExpAt + 1;
+      const bool Minus = I < Text.size() && Text[I] == '-';
+      if (I < Text.size() && (Text[I] == '-' || Text[I] == '+')) ++I;
+      for (; I < Text.size(); ++I) Exponent = Exponent * 10 + (Text[I] - '0');
+      if (Minus) Exponent = -Exponent;
+    }
+    const bool Negative = Text[0] == '-';
+    const std::size_t From = Negative ? 1 : 0;
+    const std::string_view Mantissa = std::string_view(Text).substr(From, ExpAt - From);
+    const bool Overflow = DecimalMagnitude(Mantissa, Exponent) >= 0;
+    Value = Overflow ? std::numeric_limits<Double>::infinity() : 0.0;
+    if (Negative) Value = -Value;
+  } else if (Error != std::errc()) {
+    Value = 0;  // not reached for texts the machine accepts
+  }
+  return Value;
+}
+
+}  // namespace detail
 
 }  // namespace vyn
