@@ -15,7 +15,7 @@
 #include "vyn/platform/strings.h"
 #include "vyn/platform/variant.h"
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 
 namespace {
 

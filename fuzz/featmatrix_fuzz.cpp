@@ -11,26 +11,17 @@
 #include "vyn/platform/strings.h"
 #include "vyn/platform/textfile.h"
 
+#include "fuzz_support.h"
+
 namespace {
 
-const std::string& ScratchHostName() {
-  static const std::string Name = [] {
-    std::string N = "/tmp/vyn_featmatrix_fuzz_" + std::to_string(::getpid()) + ".txt";
-    std::atexit([] { std::remove(ScratchHostName().c_str()); });
-    return N;
-  }();
-  return Name;
-}
-
-void Check(bool Ok) {
-  if (!Ok) std::abort();
-}
+using vyn::fuzz::Check;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   using namespace vyn;
-  std::FILE* F = std::fopen(ScratchHostName().c_str(), "wb");
+  std::FILE* F = std::fopen(vyn::fuzz::ScratchHostName("featmatrix").c_str(), "wb");
   if (F == nullptr) return 0;
   std::fwrite(Data, 1, Size, F);
   std::fclose(F);
@@ -39,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   int Events = 0;
   M.SetOnChange([&](TObject*) { ++Events; });
   TextFile T;
-  T.AssignFile(Utf8ToString(ScratchHostName()));
+  T.AssignFile(Utf8ToString(vyn::fuzz::ScratchHostName("featmatrix")));
   T.Reset();
   const Integer Result = M.LoadFromOpenFile(T);
   T.CloseFile();
@@ -58,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     for (Integer O = 1; O <= M.NObjects(); ++O) (void)M.FeatVal(Fx, O);
   }
   if (Result == 0 && std::uint64_t(M.NFeatures()) * M.NObjects() < 4096) {
-    M.Save(Utf8ToString(ScratchHostName()));
+    M.Save(Utf8ToString(vyn::fuzz::ScratchHostName("featmatrix")));
     TFeatureMatrix Back(nullptr);
-    Check(Back.Load(Utf8ToString(ScratchHostName())) == 0);
+    Check(Back.Load(Utf8ToString(vyn::fuzz::ScratchHostName("featmatrix"))) == 0);
     Check(Back.NFeatures() == M.NFeatures() && Back.NObjects() == M.NObjects());
   }
   return 0;

@@ -12,7 +12,7 @@
 #include "vyn/platform/strings.h"
 #include "vyn/text/grep.h"
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "vyn/platform/strings.h"
 #include "vyn/text/search.h"
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 
 namespace {
 

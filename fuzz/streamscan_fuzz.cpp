@@ -16,7 +16,7 @@
 #include "vyn/platform/strings.h"
 #include "vyn/streams/streams.h"
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "vyn/streams/streams.h"
 #include "vyn/text/search.h"
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 
 namespace {
 

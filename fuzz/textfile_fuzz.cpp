@@ -11,18 +11,9 @@
 #include "vyn/platform/strings.h"
 #include "vyn/platform/textfile.h"
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 
 namespace {
-
-const std::string& ScratchHostName() {
-  static const std::string Name = [] {
-    std::string N = "/tmp/vyn_textfile_fuzz_" + std::to_string(::getpid()) + ".txt";
-    std::atexit([] { std::remove(ScratchHostName().c_str()); });
-    return N;
-  }();
-  return Name;
-}
 
 using vyn::fuzz::Check;
 
@@ -30,13 +21,13 @@ using vyn::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   using namespace vyn;
-  std::FILE* F = std::fopen(ScratchHostName().c_str(), "wb");
+  std::FILE* F = std::fopen(vyn::fuzz::ScratchHostName("textfile").c_str(), "wb");
   if (F == nullptr) return 0;
   std::fwrite(Data, 1, Size, F);
   std::fclose(F);
 
   TextFile T;
-  T.AssignFile(Utf8ToString(ScratchHostName()));
+  T.AssignFile(Utf8ToString(vyn::fuzz::ScratchHostName("textfile")));
 
   // Lines: every byte becomes at most one code unit, line ends included.
   T.Reset();
