@@ -109,7 +109,7 @@ Integer ScanToken(const String& Line, std::size_t& Pos) {
   if (P == Pos) throw TBadFile{};
   std::int64_t V = 0;
   for (; P < Pos; ++P) {
-    if (!IsDigit(Line[P])) throw TBadFile{};
+    if (Line[P] < u'0' || Line[P] > u'9') throw TBadFile{};
     V = V * 10 + (Line[P] - u'0');
     if (V > std::int64_t{INT32_MAX} + 1) throw TBadFile{};
   }
