@@ -59,6 +59,27 @@ Double ScanNumber(std::u16string_view Text) {
   return std::clamp(detail::ConvertNumberText(Taken), -Max, Max);
 }
 
+// The integer kinds, which ResolveAsNumber and ResolveAsInt convert through the variant, and the
+// two string kinds, which they scan.
+bool IsIntegerKind(TVarType Kind) {
+  switch (Kind) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64:
+      return true;
+    default:
+      return false;
+  }
+}
+bool IsStringKind(TVarType Kind) {
+  return Kind == varString || Kind == varUString;
+}
+
 // The integer at the start of Text, as ResolveAsInt describes it.
 Integer ScanInteger(std::u16string_view Text) {
   std::size_t I = 0;
@@ -577,47 +598,20 @@ Double TAssocArray::ResolveAsNumber(const String& Key) const {
   const Integer Pos = Find(Key);
   if (Pos < 0) return 0.0;
   const Variant& V = FDataArray[static_cast<std::size_t>(Pos)];
-  switch (V.VarType()) {
-    case varSmallint:
-    case varInteger:
-    case varSingle:
-    case varDouble:
-    case varCurrency:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-    case varUInt64:
-      return V.AsDouble();
-    case varString:
-    case varUString:
-      return ScanNumber(V.VString());
-    default:
-      return 0.0;
+  const TVarType Kind = V.VarType();
+  if (IsIntegerKind(Kind) || Kind == varSingle || Kind == varDouble || Kind == varCurrency) {
+    return V.AsDouble();
   }
+  return IsStringKind(Kind) ? ScanNumber(V.VString()) : 0.0;
 }
 
 Integer TAssocArray::ResolveAsInt(const String& Key) const {
   const Integer Pos = Find(Key);
   if (Pos < 0) return 0;
   const Variant& V = FDataArray[static_cast<std::size_t>(Pos)];
-  switch (V.VarType()) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-    case varUInt64:
-      return V.AsInteger();
-    case varString:
-    case varUString:
-      return ScanInteger(V.VString());
-    default:
-      return 0;
-  }
+  const TVarType Kind = V.VarType();
+  if (IsIntegerKind(Kind)) return V.AsInteger();
+  return IsStringKind(Kind) ? ScanInteger(V.VString()) : 0;
 }
 
 void TAssocArray::Clear() {

@@ -533,43 +533,6 @@ Integer TGrep::CompileRegExp(const String& Pattern) {
         }
         break;
 
-      case TState::AfterSet:
-        switch (Special) {
-          case u'$':
-            if (AppendToken(taEol)) State = TState::AfterEnd;
-            break;
-          case u'(':
-            AppendGroup();
-            break;
-          case u')':
-            FError = geGroupBrackets;
-            break;
-          case u'-':
-            FError = geMinus;
-            break;
-          case u']':
-            FError = geSetBrackets;
-            break;
-          case u'^':
-            FError = geCircumflex;
-            break;
-          case u'.':
-            if (AppendToken(taAnyByte)) State = TState::AfterItem;
-            break;
-          case u'[':
-            AppendSet();
-            break;
-          case u'*':
-          case u'+':
-          case u'?':
-            RepeatToken(C);
-            break;
-          default:
-            AppendLiteral(C);
-            State = TState::AfterItem;
-        }
-        break;
-
       case TState::InGroup:
         if (Special == u')') {
           State = TState::AfterGroup;
@@ -582,7 +545,13 @@ Integer TGrep::CompileRegExp(const String& Pattern) {
         }
         break;
 
+      case TState::AfterSet:
       case TState::AfterGroup:
+        // The two states differ only in that a "-" right after a set is an error.
+        if (State == TState::AfterSet && Special == u'-') {
+          FError = geMinus;
+          break;
+        }
         switch (Special) {
           case u'$':
             if (AppendToken(taEol)) State = TState::AfterEnd;
