@@ -1,6 +1,6 @@
-// The data-structure unit: the feature matrix, the associative array, bit fields and byte matrices,
-// the byte FIFO and string counter, the run-length codec, checksums (CRC-16, CRC-32, SHA-1) and
-// base-85, and combinatorics with nearest-value search.
+// The data-structure unit: the string array, the feature matrix, the associative array, bit fields
+// and byte matrices, the byte FIFO and string counter, the run-length codec, checksums (CRC-16,
+// CRC-32, SHA-1) and base-85, and combinatorics with nearest-value search.
 #pragma once
 
 #include "vyn/dstruct/assocarray.h"
@@ -10,3 +10,4 @@
 #include "vyn/dstruct/featmatrix.h"
 #include "vyn/dstruct/fifo.h"
 #include "vyn/dstruct/rlencoder.h"
+#include "vyn/dstruct/strarray.h"

@@ -1,0 +1,327 @@
+// TStringArray: a two-dimensional table of short texts addressed by column and row, with one
+// attribute byte per row and per column, a display order of the rows that sorting changes without
+// moving any text, change notification, and an XML-like file of its own.
+//
+//   TStringArray Table(nullptr);              // 1 column (plus column 0), 1 row
+//   Table.Resize(3, 100);                     // columns 0..3, rows 1..100, all cells empty
+//   Table.SetString(1, 1, u"Zinc");
+//   Table.SetString(2, 1, u" 3,5 ");
+//   Table.AsNumber(2, 1);                     // 3.5
+//   Table.Sort(1, 2, true);                   // display order by column 1, then column 2
+//   Table.Elem(1, 1);                         // the smallest text of column 1 (A..Z folded)
+//   Table.CommitSorting();                    // the physical rows now follow the display order
+//   Table.SaveAsXMLFile(u"C:\\data\\table.xml", u"run1");
+//
+// Cells. A cell holds a short string: up to 255 characters of Windows-1252 (longer texts are cut to
+// 255, characters the code page lacks become "?"). Columns are 0..NrOfColumns: column 0 always
+// exists beside the NrOfColumns columns and every cell operation accepts it; column attributes
+// exist for 1..NrOfColumns only. Rows are 1..NrOfRows and are display rows everywhere: the sort
+// index maps display row r to the physical row that holds its cells and its row attribute.
+// Out-of-range coordinates never raise: reads give the empty text, 0, or -1 (GetSortOrder), writes
+// are ignored and fire no event.
+//
+// Storage. Texts live in a string pool of pages of StringPoolSize (32,768) bytes, packed as a
+// length byte followed by the characters; each cell holds a 32-bit address into the pool (see
+// CellAddress), so a table costs four bytes per cell plus the bytes of its texts, with no heap
+// object per cell. A text placed into a cell:
+// - overwrites the cell's old text in place when the old one is at least as long (the bytes
+//   behind the new text stay unused until GarbageCollection);
+// - otherwise goes to the first page, counting from page 1, whose free space 32768 - FirstFree is
+//   larger than the text's length, at that page's FirstFree offset, which advances by length + 1;
+// - otherwise goes to offset 1 of a new page.
+// The old slot of a text that moved is not reused; pages are given back only by Clear (to one
+// page). GarbageCollection packs every page in place. The pool holds at most 65,535 pages (2 GiB);
+// a text that finds no room then raises EVYNDStructError and leaves the cell unchanged.
+//
+// Rows. Row storage grows in steps of AllocRowsBy rows (RowsAllocated is always a multiple of it
+// after a reallocation) and is not given back when the table shrinks. Every successful Resize
+// (AddRow, SetNrRows and SetNrCols included) resets the display order to the physical order.
+//
+// Events. OnChange fires after every change of a cell, an attribute, the dimensions or the display
+// order, as each operation states; Clear, GarbageCollection, CommitSorting, SetSortOrder and
+// Assign fire none. Operations built on SetString and SetRowAttrib (Fill, CopyRow, InsertRow,
+// RemoveRow) fire once per cell and attribute they write.
+//
+// Case. Every case-insensitive comparison of this class folds the letters A..Z only.
+//
+// XML file. WriteToOpenXMLFile writes the table as one element, one line each, ended by CR LF:
+//
+//   <?xml version="1.0"?>                                  only when CreateHeader is true
+//                                                          an empty line
+//   <!-- TStringArray / VYN Component Suite -->
+//   <strarray sig="VYNCSuite" vers="1.0" id="run1">
+//     <numcols val="3" />
+//     <numrows val="100" />
+//     <cell col="1" row="1">Zinc</cell>
+//     <cell col="2" row="1"> 3,5 </cell>
+//     <cell col="0" row="7">a &lt;b&gt; &amp; &quot;c&quot;&#13;&#10;&#233;</cell>
+//   </strarray>
+//
+// - One "cell" element per non-empty cell, display rows from 1 and, within a row, columns from 0,
+//   so the file holds what the table shows; row numbers are display rows. Row and column
+//   attributes are not written.
+// - The id and the cell texts are escaped: "&" "<" ">" and the double quote as &amp; &lt; &gt;
+//   &quot;, every other character outside U+0020..U+007E as a decimal reference &#N;. The file is
+//   therefore plain ASCII and every text (blanks at its ends, line breaks, "<", ">") survives.
+//
+// ReadFromOpenXMLFile finds the element by its opening tag, which stands on a line of its own (the
+// line, lower-cased, holds "<strarray" and "vyncsuite"), and then reads tag by tag with the tag
+// reader, so the inner tags may be laid out in any way. See its comment for the rules.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "vyn/core/changenotify.h"
+#include "vyn/core/sharedtypes.h"
+#include "vyn/platform/classes.h"
+#include "vyn/platform/export.h"
+#include "vyn/platform/strings.h"
+#include "vyn/platform/textfile.h"
+#include "vyn/platform/types.h"
+
+namespace vyn {
+
+// Bytes of one page of the string pool; offsets in a page run from 1 to StringPoolSize.
+inline constexpr Integer StringPoolSize = 32768;
+// One page of the string pool.
+using TStringPool = std::array<Byte, StringPoolSize>;
+
+// The key transformation hook of sorting: OutString arrives holding InString and may be replaced.
+using TBeforeSortExchgEvent =
+    std::function<void(TObject* Sender, const String& InString, String& OutString)>;
+
+class VYN_API TStringArray : public TChangeNotifier<TComponent> {
+ public:
+  // One column (cells of columns 0 and 1), one row, AllocRowsBy 10 with 10 rows allocated, every
+  // cell empty and every attribute 0, one empty pool page, no event handlers. Raises
+  // EVYNDStructError "Class TStringArray: failed to initialize (out of memory)" when memory runs
+  // out.
+  explicit TStringArray(TComponent* AOwner);
+  ~TStringArray() override;
+
+  // --- Cells -------------------------------------------------------------------------------------
+
+  // The text of display cell (c, r); empty out of range and for an empty cell.
+  ShortString GetString(Integer c, Integer r) const;
+  ShortString Elem(Integer c, Integer r) const { return GetString(c, r); }
+  // Stores s in display cell (c, r) as described above and fires OnChange. Out of range does
+  // nothing.
+  void SetString(Integer c, Integer r, const ShortString& s);
+
+  // The cell as a number: the text with blanks (U+0020) trimmed from both ends and every comma
+  // taken as a point, converted as a whole (optional sign, digits, optional point and fraction,
+  // optional exponent); an empty or all-blank cell, and a cell out of range, give 0. Any other
+  // text raises EVYNDStructError "Class TStringArray: invalid numeric string: [c,r]: text", with
+  // the cell's text as it stands.
+  Double GetAsNumber(Integer c, Integer r) const;
+  Double AsNumber(Integer c, Integer r) const { return GetAsNumber(c, r); }
+  // GetAsNumber clamped to -2147483647..2147483647 (the lower bound is not -2147483648) and
+  // rounded to the nearest integer, halves to the even neighbour (2.5 gives 2, 3.5 gives 4). Same
+  // error as GetAsNumber.
+  Integer GetAsInteger(Integer c, Integer r) const;
+  Integer AsInteger(Integer c, Integer r) const { return GetAsInteger(c, r); }
+
+  // The attribute of the row shown at display row r (it travels with the row's cells); 0 out of
+  // range. A write out of range does nothing; a write in range fires OnChange.
+  Byte GetRowAttrib(Integer r) const;
+  Byte RowAttrib(Integer r) const { return GetRowAttrib(r); }
+  void SetRowAttrib(Integer r, Byte b);
+  // The attribute of column c, 1..NrOfColumns; column 0 and other columns read 0 and ignore
+  // writes. A write in range fires OnChange.
+  Byte GetColAttrib(Integer c) const;
+  Byte ColAttrib(Integer c) const { return GetColAttrib(c); }
+  void SetColAttrib(Integer c, Byte b);
+
+  // --- Dimensions --------------------------------------------------------------------------------
+
+  Integer NrOfColumns() const { return FNCol; }
+  Integer NrOfRows() const { return FNRow; }
+  // Resize(Nc, NrOfRows) / Resize(NrOfColumns, Nr); the result is dropped.
+  void SetNrCols(Integer Nc);
+  void SetNrRows(Integer Nr);
+  // The growth step of row storage; takes effect at the next reallocation. Values below 1 count
+  // as 1 when rows are reallocated.
+  Integer AllocRowsBy() const { return FAllocRowsBy; }
+  void SetAllocRowsBy(Integer Value) { FAllocRowsBy = Value; }
+  // The number of rows storage exists for: at least NrOfRows.
+  Integer RowsAllocated() const { return FRAllocated; }
+
+  // Makes the table Nc columns (plus column 0) by Nr rows. The current size gives true and
+  // changes nothing (no event); Nc or Nr below 1 gives false and changes nothing. Otherwise the
+  // cells of the columns and rows that remain keep their texts, new cells are empty and new
+  // attributes 0, the display order becomes the physical order, OnChange fires and the result is
+  // true. Rows are reallocated, to Nr rounded up to a multiple of AllocRowsBy, when the column
+  // count changes or Nr exceeds RowsAllocated; when memory runs out the result is false and the
+  // table is unchanged. The pool is untouched: texts of cells that were cut off stay as dead space.
+  bool Resize(Integer Nc, Integer Nr);
+  // SetNrRows(NrOfRows + 1); returns the new NrOfRows.
+  Integer AddRow();
+  // Inserts an empty row (attribute 0) at display row r, 1..NrOfRows (otherwise nothing happens).
+  // The other rows keep their display order, the sorted order included. Fires OnChange for the
+  // growth of the table.
+  void InsertRow(Integer r);
+  // Removes display row r, 1..NrOfRows (otherwise nothing happens); the other rows keep their
+  // display order. The only row of a one-row table is not removed but emptied (cells through
+  // SetString, attribute 0 through SetRowAttrib). Fires OnChange for the shrinking of the table.
+  void RemoveRow(Integer r);
+  // Writes every cell (columns 0..NrOfColumns) and the attribute of display row Source to display
+  // row Target through SetString and SetRowAttrib, when both are in 1..NrOfRows.
+  void CopyRow(Integer Source, Integer Target);
+  // Empties every cell, sets every row and column attribute to 0, makes the display order the
+  // physical one and gives the pool back down to one empty page. The dimensions stay. No event.
+  void Clear();
+  // An empty s: Clear. Otherwise SetString(c, r, s) for every column 0..NrOfColumns and, inside,
+  // every row 1..NrOfRows.
+  void Fill(const ShortString& s);
+
+  // True when every cell of column ACol in rows 1..NrOfRows is empty or blanks (U+0020) only;
+  // a column out of range reads as empty cells (true).
+  bool ColumnEmpty(Integer ACol) const;
+  // True when every cell of display row ARow in columns 1..NrOfColumns is empty or blanks only;
+  // column 0 is not examined. A row out of range gives true.
+  bool RowEmpty(Integer ARow) const;
+
+  // --- Searching ---------------------------------------------------------------------------------
+
+  // Searches display rows RowLow..RowHigh and, inside each row, columns ColLow..ColHigh for a
+  // cell that contains FindStr (FindCell) or equals it (FindCellExact), with A..Z folded unless
+  // MatchCase. A ColLow or ColHigh of -1 means every column 0..NrOfColumns; RowLow and RowHigh both
+  // -1 mean every row. The bounds are clamped into the table and taken in either order. The first
+  // match sets Col and row and gives true; without one, Col and row stay as they were. An empty
+  // FindStr is contained in every cell.
+  bool FindCell(const String& FindStr, bool MatchCase, Integer ColLow, Integer ColHigh,
+                Integer RowLow, Integer RowHigh, Integer& Col, Integer& row) const;
+  bool FindCellExact(const String& FindStr, bool MatchCase, Integer ColLow, Integer ColHigh,
+                     Integer RowLow, Integer RowHigh, Integer& Col, Integer& row) const;
+  // The search behind both: whole cells when Exact, substrings otherwise.
+  bool FindCellIntern(const String& FindStr, bool MatchCase, Integer ColLow, Integer ColHigh,
+                      Integer RowLow, Integer RowHigh, Integer& Col, Integer& row,
+                      bool Exact) const;
+  // Binary search for a cell equal to FindStr in column ColIx, which the caller keeps sorted
+  // (ascending or descending by UTF-16 code units, A..Z folded unless MatchCase) over display rows
+  // RowLow..RowHigh (both -1: every row; clamped, either order). On a match, row is the first row
+  // of the run of equal cells that holds it (which may lie above RowLow) and the result is true;
+  // otherwise row is the last row examined and the result false.
+  bool FindCellInSortedColumn(const String& FindStr, bool MatchCase, Integer ColIx, Integer RowLow,
+                              Integer RowHigh, bool ColIsAscending, Integer& row) const;
+
+  // --- Pool --------------------------------------------------------------------------------------
+
+  // The number of pool pages, at least 1.
+  Integer NumBuffers() const { return static_cast<Integer>(FStgPool.size()); }
+  // Packs every page in place: the texts of the cells in page p are copied one after another from
+  // offset 1 (columns 0..NrOfColumns, rows in physical order) and the cells follow them; the page
+  // count stays. Every cell keeps its text. No event; no allocation beyond one page image.
+  void GarbageCollection();
+  // The pool address of display cell (c, r): page number (from 1) in bits 31..16, the offset of
+  // the text's length byte (from 1) in bits 15..0; 0 for an empty cell and out of range.
+  Cardinal CellAddress(Integer c, Integer r) const;
+  // The first free offset of pool page Page (1..NumBuffers): 1 for an empty page, 32769 for a
+  // full one; 0 out of range.
+  Integer FirstFree(Integer Page) const;
+
+  // --- Display order and sorting -----------------------------------------------------------------
+
+  // Sorts the display order by column Col and, for rows whose Col keys are equal with A..Z folded,
+  // by column ColSec (when ColSec > 0), ascending or descending. Cells do not move; only the sort
+  // index is permuted. The keys are the cells' texts passed through BeforeSortExchange, compared
+  // by UTF-16 code units with A..Z folded, a prefix before its extensions. The method is a comb
+  // sort (shrink factor 1.3) starting from the current display order and is not stable. Progress:
+  // OnPercentDone receives 0 first, the share of comparisons made after each pass (which can
+  // exceed 100 when several passes of gap 1 are needed) and 100 last. OnChange fires once after
+  // the passes when the table has more than one row. A column out of range reads empty keys. An
+  // exception from a handler ends the sort and keeps the exchanges made so far.
+  void Sort(Integer Col, Integer ColSec, bool Ascending);
+  // The display order becomes the physical order; fires OnChange.
+  void UnSort();
+  // Moves the cells and attributes of every row to the physical row of its display position, so
+  // the display order becomes the physical one while every display row shows what it showed. The
+  // texts stay where they are in the pool. No event.
+  void CommitSorting();
+  // The physical row shown at display row ix; -1 outside 1..NrOfRows.
+  Integer GetSortOrder(Integer ix) const;
+  Integer SortOrder(Integer ix) const { return GetSortOrder(ix); }
+  // Shows physical row position at display row ix when both lie in 1..NrOfRows, without checking
+  // that the display order stays a permutation; no event. Out of range does nothing.
+  void SetSortOrder(Integer ix, Integer position);
+  // OutString := InString, then OnBeforeSortExchange, when set, may replace it.
+  void BeforeSortExchange(const String& InString, String& OutString);
+
+  const TOnPercentDoneEvent& OnPercentDone() const { return FOnPercentDone; }
+  void SetOnPercentDone(TOnPercentDoneEvent Handler) { FOnPercentDone = std::move(Handler); }
+  const TBeforeSortExchgEvent& OnBeforeSortExchange() const { return FOnBefSortExc; }
+  void SetOnBeforeSortExchange(TBeforeSortExchgEvent Handler) {
+    FOnBefSortExc = std::move(Handler);
+  }
+
+  // --- XML file ----------------------------------------------------------------------------------
+
+  // Writes the table as one strarray element (format above) to F, open for output, with DataID as
+  // its id; CreateHeader puts the <?xml version="1.0"?> line first. The text file's errors pass to
+  // the caller.
+  void WriteToOpenXMLFile(TextFile& F, bool CreateHeader, const String& DataID) const;
+  // Writes the element, with the header line, to the file FName through a temporary file in the
+  // same directory that then replaces FName, so a failed save leaves an existing file as it was.
+  // Raises EInOutError on failure.
+  void SaveAsXMLFile(const String& FName, const String& DataID) const;
+  // Reads from F, open for input, from where it stands: the first strarray element whose opening
+  // line carries sig "VYNCSuite" and, when DataID is not empty, an id equal to DataID with blanks
+  // trimmed and A..Z folded (an empty DataID takes the first element). Inside, numcols and numrows
+  // (val of at least 1) must come before the cells, each cell lies in the table they give, and the
+  // element ends with </strarray>; other tags are stepped over. Then the table takes exactly those
+  // dimensions and cells (attributes 0, physical display order, the pool packed anew, AllocRowsBy
+  // kept), fires OnChange once and the result is true. A file that is not ours, a broken element,
+  // dimensions larger than the file size can justify (more than 1,048,576 + 16 x file bytes
+  // cells) or a shortage of memory give false and leave the table unchanged. The content never
+  // raises; errors of the text file itself pass to the caller. F is left after the element read.
+  bool ReadFromOpenXMLFile(TextFile& F, const String& DataID);
+  // ReadFromOpenXMLFile on the file FName; a file that cannot be opened or read gives false.
+  // Never raises.
+  bool LoadFromXMLFile(const String& FName, const String& DataID);
+
+  // --- Copying -----------------------------------------------------------------------------------
+
+  // From a TStringArray: its dimensions, AllocRowsBy, cells, pool, sort index, attributes and the
+  // handlers of OnChange, OnBeforeSortExchange and OnPercentDone; no event. Otherwise as
+  // TPersistent::Assign.
+  void Assign(const TPersistent* Source) override;
+  // Into a TStringArray Dest: Dest->Assign(this). Otherwise as TPersistent::AssignTo.
+  void AssignTo(TPersistent* Dest) const override;
+
+ private:
+  using TColumn = std::vector<Cardinal>;
+
+  std::string_view CellBytes(Integer c, Integer p) const;  // physical row p
+  String CellText(Integer c, Integer p) const;
+  void StoreBytes(Integer c, Integer p, std::string_view s);
+  void ClearRows(Integer From, Integer To);  // physical rows, every column, attributes too
+  bool Reallocate(Integer Nc, Integer Nr);
+  void ResetSortIndex();
+  void ResetFreeSearch();
+  bool LessKey(Integer a, Integer b, Integer Col, Integer ColSec, bool Ascending);
+  Double ReadNumber(Integer c, Integer r) const;
+  void SwapContents(TStringArray& Other) noexcept;
+
+  Integer FNCol = 1;
+  Integer FNRow = 1;
+  Integer FAllocRowsBy = 10;
+  Integer FRAllocated = 0;
+  std::vector<Integer> FFirstFree;
+  std::vector<TColumn> FPoiArray;
+  std::vector<Integer> FSortIx;
+  std::vector<std::unique_ptr<TStringPool>> FStgPool;
+  std::vector<Byte> FRowAttrib;
+  std::vector<Byte> FColAttrib;
+  TBeforeSortExchgEvent FOnBefSortExc;
+  TOnPercentDoneEvent FOnPercentDone;
+  // FFreeFrom[n]: no page before it has room for a text of length n (free space only shrinks
+  // between Clear and GarbageCollection, so each search starts there).
+  std::array<Integer, 256> FFreeFrom{};
+};
+
+}  // namespace vyn
