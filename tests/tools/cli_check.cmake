@@ -100,3 +100,69 @@ execute_process(COMMAND ${VYN} grep "^beta$" INPUT_FILE ${GREP_DATA}/lines.txt
 if(NOT Rc EQUAL 0 OR NOT Out STREQUAL "2:1-4:beta\n")
   message(FATAL_ERROR "vyn grep on standard input: exit code ${Rc}, output:\n${Out}")
 endif()
+# vyn sort: a CSV and a tab-separated fixture sorted by a column both ways (every key differs from
+# the others after folding A..Z, so the order is unique), cells that cannot hold a field, errors.
+set(SORT_DATA ${CMAKE_CURRENT_LIST_DIR}/../data/strarray)
+set(SORT_WORK ${CMAKE_CURRENT_BINARY_DIR}/sort-cli)
+file(REMOVE_RECURSE ${SORT_WORK})
+file(MAKE_DIRECTORY ${SORT_WORK})
+# Runs vyn sort ARGN and requires exit code 0, exactly Expected on standard output and standard
+# error matching ErrPattern.
+function(expect_sort Expected ErrPattern)
+  execute_process(COMMAND ${VYN} sort ${ARGN} RESULT_VARIABLE Rc OUTPUT_VARIABLE Out
+                  ERROR_VARIABLE Err)
+  if(NOT Rc EQUAL 0 OR NOT Out STREQUAL Expected OR NOT Err MATCHES "${ErrPattern}")
+    message(FATAL_ERROR "vyn sort ${ARGN}: exit code ${Rc}, output:\n${Out}\nerrors:\n${Err}\n"
+                        "expected output:\n${Expected}")
+  endif()
+endfunction()
+# Column 1 ascending: "émile" goes last, as only A..Z fold and é (U+00E9) lies above z. The quoted
+# fields come back quoted, the line break inside one included, and the short row stays short.
+expect_sort([=[adam,Zürich,plain
+Bob,"Basel, BS"
+carla,Chur,x
+Zoe,Bern,"says ""hi"""
+émile,aarau,"two
+lines",extra
+]=] "^$" ${SORT_DATA}/people.csv)
+expect_sort([=[adam,Zürich,plain
+carla,Chur,x
+Zoe,Bern,"says ""hi"""
+Bob,"Basel, BS"
+émile,aarau,"two
+lines",extra
+]=] "^$" ${SORT_DATA}/people.csv --column 2 --descending)
+expect_sort([=[émile,aarau,"two
+lines",extra
+Bob,"Basel, BS"
+Zoe,Bern,"says ""hi"""
+carla,Chur,x
+adam,Zürich,plain
+]=] "^$" --column 2 -- ${SORT_DATA}/people.csv)
+# Tab-separated, CR LF line ends, an empty line skipped, no line end at the end: the comma needs
+# no quotes there, the quote does.
+expect_sort("A1\t\"q\"\"t\"\nb2\tx,y\nc3\tplain\n" "^$" ${SORT_DATA}/codes.tsv)
+expect_sort("c3\tplain\nb2\tx,y\nA1\t\"q\"\"t\"\n" "^$" --descending ${SORT_DATA}/codes.tsv)
+# A field longer than a cell keeps its first 255 characters; a character outside Windows-1252
+# becomes "?" while one inside it (the euro sign) stays; an empty field alone keeps its quotes.
+string(REPEAT "a" 255 Cell255)
+file(WRITE ${SORT_WORK}/long.csv "${Cell255}zzz,1\nb✓€,2\n\"\"\n")
+expect_sort("\"\"\n${Cell255},1\nb?€,2\n"
+  "^vyn sort: warning: 1 field\\(s\\) longer than 255 characters were cut\nvyn sort: warning: 1 field\\(s\\) held characters outside Windows-1252, stored as \"\\?\"\n$"
+  ${SORT_WORK}/long.csv)
+file(WRITE ${SORT_WORK}/open.csv "b,\"x\na,y\n")
+expect_sort("b,\"x\na,y\"\n" "the last quoted field is not closed" ${SORT_WORK}/open.csv)
+file(WRITE ${SORT_WORK}/empty.csv "\n\n")
+expect_sort("" "^$" ${SORT_WORK}/empty.csv --column 7)
+expect_run(1 "vyn sort: Cannot open file \"[^\"]*missing\\.csv\": No such file" sort
+           ${SORT_WORK}/missing.csv)
+expect_run(2 "vyn sort: --column must lie in 1\\.\\.2147483647, not 0\nUsage: vyn sort FILE"
+           sort ${SORT_DATA}/people.csv --column 0)
+expect_run(2 "vyn sort: --column must be an integer, not 'x'" sort ${SORT_DATA}/people.csv --column x)
+expect_run(2 "vyn sort: --column needs a value" sort ${SORT_DATA}/people.csv --column)
+expect_run(2 "vyn sort: --column 5 lies beyond the widest row \\(4 fields\\)" sort
+           ${SORT_DATA}/people.csv --column 5)
+expect_run(2 "vyn sort: unknown option '--frob'" sort --frob ${SORT_DATA}/people.csv)
+expect_run(2 "vyn sort: takes a FILE" sort --descending)
+expect_run(2 "vyn sort: takes one FILE, not also 'more.csv'" sort ${SORT_DATA}/people.csv more.csv)
+file(REMOVE_RECURSE ${SORT_WORK})

@@ -39,6 +39,7 @@ int RunSha1(std::span<const std::string> Args);
 int RunAscii85(std::span<const std::string> Args);
 int RunRle(std::span<const std::string> Args);
 int RunGrep(std::span<const std::string> Args);
+int RunSort(std::span<const std::string> Args);
 
 // Parsing helpers for command arguments; they throw UsageError naming the argument.
 long long ParseInteger(std::string_view Arg, std::string_view What);

@@ -39,6 +39,11 @@ constexpr Command kCommands[] = {
     {"grep", "[-i] PATTERN [FILE...]",
      "lines matching PATTERN (TGrep) as LINE:START-END:TEXT; standard input without FILE",
      &RunGrep},
+    {"sort", "FILE [--column N] [--descending]",
+     "rows of a CSV file (tab-separated when its first line holds a tab) sorted by column N "
+     "(default 1) with TStringArray.Sort, A..Z folded, not stable; cells keep 255 Windows-1252 "
+     "characters",
+     &RunSort},
 };
 
 void PrintHelp(std::FILE* Out) {
