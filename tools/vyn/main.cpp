@@ -40,9 +40,8 @@ constexpr Command kCommands[] = {
      "lines matching PATTERN (TGrep) as LINE:START-END:TEXT; standard input without FILE",
      &RunGrep},
     {"sort", "FILE [--column N] [--descending]",
-     "rows of a CSV file (tab-separated when its first line holds a tab) sorted by column N "
-     "(default 1) with TStringArray.Sort, A..Z folded, not stable; cells keep 255 Windows-1252 "
-     "characters",
+     "rows of a CSV file (tab-separated when its first line has a tab) sorted by column N "
+     "(default 1), A..Z folded, not stable; a cell keeps 255 Windows-1252 characters",
      &RunSort},
 };
 
