@@ -17,42 +17,14 @@
 #include "vyn/platform/paths.h"
 #include "vyn/platform/strings.h"
 
+#include "tests/support/scratch_dir.h"
+
 namespace vyn {
 namespace {
 
-// A scratch directory removed with everything in it.
-class TScratch {
- public:
-  TScratch() {
-    std::string Templ = "/tmp/vyn_featmatrix_XXXXXX";
-    if (::mkdtemp(Templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    FDir = Templ;
-  }
-  ~TScratch() {
-    std::error_code Ignored;
-    std::filesystem::remove_all(FDir, Ignored);
-  }
-  std::string Host(const std::string& Name) const { return FDir + "/" + Name; }
-  String Name(const std::string& Name) const { return WindowsPath(Host(Name)); }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> Out;
-    for (const auto& E : std::filesystem::directory_iterator(FDir))
-      Out.push_back(E.path().filename().string());
-    return Out;
-  }
-
- private:
-  std::string FDir;
-};
-
-std::string ReadBytes(const std::string& HostName) {
-  std::ifstream In(HostName, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
-
-void WriteBytes(const std::string& HostName, const std::string& Bytes) {
-  std::ofstream(HostName, std::ios::binary) << Bytes;
-}
+using testutil::ReadBytes;
+using testutil::TScratch;
+using testutil::WriteBytes;
 
 String Fixture(const std::string& Name) {
   return WindowsPath(std::string(VYN_TEST_DATA_DIR) + "/featmatrix/" + Name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -627,6 +628,33 @@ TEST_F(TextFileTest, EraseAndRename) {
   F.Erase();
   EXPECT_FALSE(fs::exists(Host("New.txt")));
   EXPECT_EQ(IoCode([&] { F.Erase(); }), ENOENT);
+}
+
+TEST_F(TextFileTest, ReplacingWriteIsAllOrNothing) {
+  Put("t.txt", "old");
+  ASSERT_EQ(::chmod(Host("t.txt").c_str(), 0604), 0);
+  WriteTextFileReplacing(Win(u"t.txt"), [](TextFile& F) {
+    F.WriteLn(u"new");
+    EXPECT_EQ(F.FileSize(), 0);  // held back until closed
+  });
+  EXPECT_EQ(Get("t.txt"), "new\r\n");
+  EXPECT_EQ(fs::status(Host("t.txt")).permissions(), fs::perms(0604));
+  // A writer that fails half-way leaves the old file and no temporary one.
+  EXPECT_THROW(WriteTextFileReplacing(Win(u"t.txt"),
+                                      [](TextFile& F) {
+                                        F.WriteLn(std::u16string(3 * kBuf, u'x'));
+                                        throw EInOutError(28, u"disk full");
+                                      }),
+               EInOutError);
+  EXPECT_EQ(Get("t.txt"), "new\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
+  // A new file is created; a directory cannot be created into.
+  WriteTextFileReplacing(Win(u"fresh.txt"), [](TextFile& F) { F.Write(u"x"); });
+  EXPECT_EQ(Get("fresh.txt"), "x");
+  TextFile F;
+  F.AssignFile(Win(u"fresh.txt"));
+  EXPECT_EQ(F.FileSize(), 1);
+  EXPECT_THROW(WriteTextFileReplacing(Win(u"nodir\\x.txt"), [](TextFile&) {}), EInOutError);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "vyn/core/errors.h"
 #include "vyn/core/univconst.h"
 #include "vyn/dstruct/detail/floattext.h"
+#include "vyn/dstruct/detail/xmltext.h"
 #include "vyn/platform/strings.h"
 #include "vyn/streams/detail/attributes.h"
 #include "vyn/streams/detail/numbertext.h"
@@ -31,9 +32,6 @@ constexpr Integer kDefaultGranularity = 1024;
 // The tags inside an assocarray element; the last entry stands for every other tag.
 const std::vector<String> kAssocTags = {u"numentries", u"assoc", u"/assocarray", u"dummy"};
 enum : Integer { tgNumEntries, tgAssoc, tgEndAssocArray, tgDummy };
-
-constexpr const char16_t* kSignature = u"VYNCSuite";
-constexpr const char16_t* kVersion = u"1.0";
 
 // The kinds an assoc element may carry, each under its VarTypeAsText name.
 constexpr TVarType kKinds[] = {varEmpty,  varNull,     varSmallint, varInteger, varSingle,
@@ -97,114 +95,6 @@ Integer ScanInteger(std::u16string_view Text) {
 // ---------------------------------------------------------------------------------------------
 // Attribute texts
 
-void AppendAscii(String& Out, std::string_view Ascii) {
-  Out.append(Ascii.begin(), Ascii.end());
-}
-
-void AppendReference(String& Out, std::uint32_t Code) {
-  char Buf[16];
-  const auto End = std::to_chars(Buf, Buf + sizeof(Buf), Code).ptr;
-  Out += u"&#";
-  AppendAscii(Out, std::string_view(Buf, static_cast<std::size_t>(End - Buf)));
-  Out += u';';
-}
-
-// Text as it stands in a double-quoted attribute value of our format: printable ASCII apart from
-// & < > " stays, everything else becomes a reference.
-String Escape(std::u16string_view Text) {
-  String Out;
-  Out.reserve(Text.size());
-  for (std::size_t I = 0; I < Text.size(); ++I) {
-    const WideChar C = Text[I];
-    switch (C) {
-      case u'&':
-        Out += u"&amp;";
-        continue;
-      case u'<':
-        Out += u"&lt;";
-        continue;
-      case u'>':
-        Out += u"&gt;";
-        continue;
-      case u'"':
-        Out += u"&quot;";
-        continue;
-      default:
-        break;
-    }
-    if (C >= 0x20 && C <= 0x7E) {
-      Out.push_back(C);
-    } else if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 &&
-               Text[I + 1] <= 0xDFFF) {
-      AppendReference(Out, 0x10000u + ((static_cast<std::uint32_t>(C) - 0xD800u) << 10) +
-                               (static_cast<std::uint32_t>(Text[I + 1]) - 0xDC00u));
-      ++I;
-    } else {
-      AppendReference(Out, C);
-    }
-  }
-  return Out;
-}
-
-// The reference at Text[I] ("&amp;", "&#65;", "&#x41;") into Out, I moved past it; false, with
-// nothing done, when no known reference stands there.
-bool DecodeReference(std::u16string_view Text, std::size_t& I, String& Out) {
-  static constexpr struct {
-    std::u16string_view Name;
-    WideChar Char;
-  } kNamed[] = {
-      {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''}};
-  const std::u16string_view Rest = Text.substr(I);
-  for (const auto& N : kNamed) {
-    if (Rest.starts_with(N.Name)) {
-      Out.push_back(N.Char);
-      I += N.Name.size();
-      return true;
-    }
-  }
-  if (!Rest.starts_with(u"&#")) return false;
-  std::size_t J = 2;
-  const bool Hex = J < Rest.size() && (Rest[J] == u'x' || Rest[J] == u'X');
-  if (Hex) ++J;
-  const std::size_t DigitsStart = J;
-  std::uint32_t Code = 0;
-  for (; J < Rest.size(); ++J) {
-    const WideChar C = Rest[J];
-    std::uint32_t D = 0;
-    if (C >= u'0' && C <= u'9') {
-      D = C - u'0';
-    } else if (Hex && C >= u'a' && C <= u'f') {
-      D = C - u'a' + 10;
-    } else if (Hex && C >= u'A' && C <= u'F') {
-      D = C - u'A' + 10;
-    } else {
-      break;
-    }
-    Code = Code * (Hex ? 16 : 10) + D;
-    if (Code > 0x10FFFF) return false;
-  }
-  if (J == DigitsStart || J >= Rest.size() || Rest[J] != u';') return false;
-  if (Code >= 0x10000) {
-    Out.push_back(static_cast<WideChar>(0xD800 + ((Code - 0x10000) >> 10)));
-    Out.push_back(static_cast<WideChar>(0xDC00 + ((Code - 0x10000) & 0x3FF)));
-  } else {
-    Out.push_back(static_cast<WideChar>(Code));
-  }
-  I += J + 1;
-  return true;
-}
-
-// The text of an escaped attribute value. An "&" that starts no known reference stays as it is.
-String Unescape(std::u16string_view Text) {
-  String Out;
-  Out.reserve(Text.size());
-  for (std::size_t I = 0; I < Text.size();) {
-    if (Text[I] == u'&' && DecodeReference(Text, I, Out)) continue;
-    Out.push_back(Text[I++]);
-  }
-  return Out;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Values in the XML format
 
@@ -216,6 +106,10 @@ bool ToAscii(std::u16string_view Text, std::string& Out) {
     Out.push_back(static_cast<char>(C));
   }
   return true;
+}
+
+void AppendAscii(String& Out, std::string_view Ascii) {
+  Out.append(Ascii.begin(), Ascii.end());
 }
 
 // A whole text that from_chars reads completely.
@@ -325,7 +219,7 @@ void WriteValue(String& Line, const Variant& V) {
       Val = V.AsString();
       break;
   }
-  Line += u" val=\"" + Escape(Val) + u'"';
+  Line += u" val=\"" + detail::EscapeXML(Val) + u'"';
   if (!Bits.empty()) Line += u" bits=\"" + Bits + u'"';
 }
 
@@ -434,14 +328,14 @@ bool ParseBody(const String& Body, std::vector<String>& Keys, std::vector<Varian
         TVarType Kind = varEmpty;
         Variant Value;
         if (!KindFromName(ScanForXMLAttrib(Attributes, u"type"), Kind) ||
-            !ReadValue(Kind, Unescape(ScanForXMLAttrib(Attributes, u"val")),
+            !ReadValue(Kind, detail::UnescapeXML(ScanForXMLAttrib(Attributes, u"val")),
                        ScanForXMLAttrib(Attributes, u"bits"), Value)) {
           return false;
         }
         if (Keys.size() >= static_cast<std::size_t>(std::numeric_limits<Integer>::max())) {
           return false;
         }
-        Keys.push_back(Unescape(ScanForXMLAttrib(Attributes, u"key")));
+        Keys.push_back(detail::UnescapeXML(ScanForXMLAttrib(Attributes, u"key")));
         Values.push_back(std::move(Value));
         break;
       }
@@ -660,12 +554,13 @@ void TAssocArray::WriteToXMLStream(TStream& OutStream, bool CreateHeader,
   if (CreateHeader) WriteLnStream(OutStream, u"<?xml version=\"1.0\"?>");
   WriteLnStream(OutStream, u"");
   WriteLnStream(OutStream, u"<!-- TAssocArray / VYN Component Suite -->");
-  WriteLnStream(OutStream, String(u"<assocarray sig=\"") + kSignature + u"\" vers=\"" + kVersion +
-                               u"\" id=\"" + Escape(Id) + u"\">");
+  WriteLnStream(OutStream, u"<assocarray sig=\"" + String(detail::kXMLSignature) + u"\" vers=\"" +
+                               String(detail::kXMLVersion) + u"\" id=\"" + detail::EscapeXML(Id) +
+                               u"\">");
   WriteLnStream(OutStream, u"  <numentries val=\"" + NumberText(FNEntries) + u"\" />");
   for (Integer I = 0; I < FNEntries; ++I) {
     const Variant& V = FDataArray[static_cast<std::size_t>(I)];
-    String Line = u"  <assoc key=\"" + Escape(FKeyArray[static_cast<std::size_t>(I)]) +
+    String Line = u"  <assoc key=\"" + detail::EscapeXML(FKeyArray[static_cast<std::size_t>(I)]) +
                   u"\" type=\"" + VarTypeAsText(V.VarType()) + u'"';
     WriteValue(Line, V);
     Line += u" />";
@@ -678,11 +573,12 @@ bool TAssocArray::ReadFromXMLStream(TStream& InStream, const String& DataID) {
   const String Wanted = LowerCase(StripLTBlanks(DataID));
   String Attributes, Body;
   while (ScanStreamForXMLTag(InStream, u"assocarray", Attributes, Body)) {
-    if (LowerCase(ScanForXMLAttrib(Attributes, u"sig")) != LowerCase(kSignature) ||
-        ScanForXMLAttrib(Attributes, u"vers") != kVersion) {
+    if (LowerCase(ScanForXMLAttrib(Attributes, u"sig")) !=
+            LowerCase(String(detail::kXMLSignature)) ||
+        ScanForXMLAttrib(Attributes, u"vers") != detail::kXMLVersion) {
       continue;
     }
-    const String Id = Unescape(ScanForXMLAttrib(Attributes, u"id"));
+    const String Id = detail::UnescapeXML(ScanForXMLAttrib(Attributes, u"id"));
     if (!Wanted.empty() && LowerCase(StripLTBlanks(Id)) != Wanted) continue;
     std::vector<String> Keys;
     std::vector<Variant> Values;

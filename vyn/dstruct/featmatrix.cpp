@@ -1,16 +1,12 @@
 #include "vyn/dstruct/featmatrix.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <new>
 #include <string>
 
 #include "vyn/core/errors.h"
+#include "vyn/dstruct/detail/filebudget.h"
 #include "vyn/dstruct/detail/floattext.h"
 #include "vyn/platform/convert.h"
 #include "vyn/platform/exceptions.h"
@@ -46,8 +42,6 @@ enum : Integer {
 constexpr int kDefLinesPerFeature = 6;
 // What a file may ask to be allocated beyond what its own size justifies.
 constexpr std::uint64_t kBaseFeatures = 65536;
-constexpr std::uint64_t kBaseCells = 1048576;
-constexpr std::uint64_t kCellsPerFileByte = 16;
 
 // A malformed file: ends LoadFromOpenFile with -2.
 struct TBadFile {};
@@ -118,20 +112,12 @@ Integer ScanToken(const String& Line, std::size_t& Pos) {
   return static_cast<Integer>(V);
 }
 
-// The size of the file F reads, 0 when it cannot be determined.
-std::uint64_t FileBytes(const TextFile& F) {
-  const std::string Host = HostPath(F.FileName());
-  struct stat St {};
-  if (Host.empty() || ::stat(Host.c_str(), &St) != 0) return 0;
-  return static_cast<std::uint64_t>(St.st_size);
-}
-
 // Counts read from a file must fit the budget its size allows.
 void CheckCounts(Integer NFeats, Integer NObjs, std::uint64_t Bytes) {
   if (NFeats < 0 || NObjs < 0) throw TBadFile{};
   const std::uint64_t Cells = std::uint64_t(NFeats) * std::uint64_t(NObjs);
   if (std::uint64_t(NFeats) > kBaseFeatures + Bytes) throw TBadFile{};
-  if (Cells > kBaseCells + kCellsPerFileByte * Bytes) throw TBadFile{};
+  if (!detail::CellsFitFile(Cells, Bytes)) throw TBadFile{};
 }
 
 }  // namespace
@@ -457,40 +443,11 @@ void TFeatureMatrix::SaveToOpenFile(TextFile& F) const {
 }
 
 void TFeatureMatrix::Save(const String& FName) {
-  const std::string Target = HostPath(FName);
-  if (Target.empty()) throw EInOutError::FromErrno(ENOENT, u"Cannot create file", FName);
-  std::string Temp = Target + ".tmpXXXXXX";
-  const int Fd = ::mkstemp(Temp.data());
-  if (Fd < 0) throw EInOutError::FromErrno(errno, u"Cannot create file", FName);
-  // mkstemp makes the file private; give it the mode of the file it replaces, or that of a new
-  // file.
-  struct stat St {};
-  mode_t Mode;
-  if (::stat(Target.c_str(), &St) == 0) {
-    Mode = St.st_mode & 07777;
-  } else {
-    const mode_t Mask = ::umask(0);
-    ::umask(Mask);
-    Mode = 0666 & ~Mask;
-  }
-  ::fchmod(Fd, Mode);
-  ::close(Fd);
-  try {
-    TextFile F;
-    F.AssignFile(WindowsPath(Temp));
-    F.Rewrite();
-    SaveToOpenFile(F);
-    F.CloseFile();
-    if (::rename(Temp.c_str(), Target.c_str()) != 0)
-      throw EInOutError::FromErrno(errno, u"Cannot replace file", FName);
-  } catch (...) {
-    ::unlink(Temp.c_str());
-    throw;
-  }
+  WriteTextFileReplacing(FName, [this](TextFile& F) { SaveToOpenFile(F); });
 }
 
 void TFeatureMatrix::ReadSections(TextFile& F, Integer& Result) {
-  const std::uint64_t Bytes = FileBytes(F);
+  const std::uint64_t Bytes = detail::FileBytes(F);
   String Line;
   while (!F.Eof()) {
     F.ReadLn(Line);

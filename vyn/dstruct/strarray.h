@@ -162,12 +162,15 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // SetNrRows(NrOfRows + 1); returns the new NrOfRows.
   Integer AddRow();
   // Inserts an empty row (attribute 0) at display row r, 1..NrOfRows (otherwise nothing happens).
-  // The other rows keep their display order, the sorted order included. Fires OnChange for the
-  // growth of the table.
+  // The other rows keep their display order, the sorted order included. OnChange fires for the
+  // growth of the table and once for each cell and attribute of the physical rows that move (the
+  // cells move their pool addresses; no text is copied). When the table cannot grow for lack of
+  // memory, raises EVYNDStructError and changes nothing.
   void InsertRow(Integer r);
   // Removes display row r, 1..NrOfRows (otherwise nothing happens); the other rows keep their
-  // display order. The only row of a one-row table is not removed but emptied (cells through
-  // SetString, attribute 0 through SetRowAttrib). Fires OnChange for the shrinking of the table.
+  // display order. OnChange fires once for each cell and attribute of the physical rows that move
+  // up and once for the shrinking of the table. The only row of a one-row table is not removed but
+  // emptied (cells through SetString, attribute 0 through SetRowAttrib).
   void RemoveRow(Integer r);
   // Writes every cell (columns 0..NrOfColumns) and the attribute of display row Source to display
   // row Target through SetString and SetRowAttrib, when both are in 1..NrOfRows.
@@ -206,7 +209,8 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // (ascending or descending by UTF-16 code units, A..Z folded unless MatchCase) over display rows
   // RowLow..RowHigh (both -1: every row; clamped, either order). On a match, row is the first row
   // of the run of equal cells that holds it (which may lie above RowLow) and the result is true;
-  // otherwise row is the last row examined and the result false.
+  // otherwise the result is false and row is the last midpoint the search took (the single row of
+  // a one-row range).
   bool FindCellInSortedColumn(const String& FindStr, bool MatchCase, Integer ColIx, Integer RowLow,
                               Integer RowHigh, bool ColIsAscending, Integer& row) const;
 
@@ -296,15 +300,17 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
  private:
   using TColumn = std::vector<Cardinal>;
 
-  std::string_view CellBytes(Integer c, Integer p) const;  // physical row p
-  String CellText(Integer c, Integer p) const;
+  std::string_view CellBytes(Integer c, Integer p) const;  // p: physical row
   void StoreBytes(Integer c, Integer p, std::string_view s);
   void ClearRows(Integer From, Integer To);  // physical rows, every column, attributes too
-  bool Reallocate(Integer Nc, Integer Nr);
-  void ResetSortIndex();
-  void ResetFreeSearch();
-  bool LessKey(Integer a, Integer b, Integer Col, Integer ColSec, bool Ascending);
+  bool GrowStorage(Integer Nc, Integer Alloc);
+  void FitStorage(Integer Nc, Integer Alloc) noexcept;
+  void ResetSortIndex() noexcept;
+  void ResetFreeSearch() noexcept { FFreeFrom.fill(0); }
+  bool OutOfOrder(Integer a, Integer b, Integer Col, Integer ColSec, bool Ascending);
+  String SortKey(Integer c, Integer p);
   Double ReadNumber(Integer c, Integer r) const;
+  bool ReadElement(TextFile& F);
   void SwapContents(TStringArray& Other) noexcept;
 
   Integer FNCol = 1;
@@ -319,8 +325,11 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   std::vector<Byte> FColAttrib;
   TBeforeSortExchgEvent FOnBefSortExc;
   TOnPercentDoneEvent FOnPercentDone;
-  // FFreeFrom[n]: no page before it has room for a text of length n (free space only shrinks
-  // between Clear and GarbageCollection, so each search starts there).
+  // Bookkeeping that only saves time. The vectors may hold more than RowsAllocated rows; rows
+  // beyond NrOfRows are always empty with attribute 0 and show themselves in the sort index.
+  bool FSortIdentity = true;  // the display order is known to be the physical one
+  // FFreeFrom[n]: no page before it (0-based) has room for a text of length n. Free space only
+  // shrinks between Clear and GarbageCollection, so each search for room starts there.
   std::array<Integer, 256> FFreeFrom{};
 };
 

@@ -112,6 +112,17 @@ TextFile::~TextFile() {
   }
 }
 
+Int64 TextFile::FileSize() const noexcept {
+  struct stat St {};
+  if (FHandle >= 0) {
+    if (::fstat(FHandle, &St) == 0) return St.st_size;
+  } else {
+    const std::string Host = HostPath(FName);
+    if (!Host.empty() && ::stat(Host.c_str(), &St) == 0) return St.st_size;
+  }
+  return -1;
+}
+
 bool TextFile::IsOpen() const noexcept {
   return FMode == TMode::Input || FMode == TMode::Output;
 }
@@ -487,6 +498,39 @@ void TextFile::WriteLn(const String& S) {
   CheckOutput();
   Put(S.data(), S.size());
   Put(u"\r\n", 2);
+}
+
+void WriteTextFileReplacing(const String& FName, const std::function<void(TextFile& F)>& Write) {
+  const std::string Target = HostPath(FName);
+  if (Target.empty()) throw EInOutError::FromErrno(ENOENT, u"Cannot create file", FName);
+  std::string Temp = Target + ".tmpXXXXXX";
+  const int Fd = ::mkstemp(Temp.data());
+  if (Fd < 0) throw EInOutError::FromErrno(errno, u"Cannot create file", FName);
+  // mkstemp makes the file private; give it the mode of the file it replaces, or that of a new
+  // file.
+  struct stat St {};
+  mode_t Mode;
+  if (::stat(Target.c_str(), &St) == 0) {
+    Mode = St.st_mode & 07777;
+  } else {
+    const mode_t Mask = ::umask(0);
+    ::umask(Mask);
+    Mode = 0666 & ~Mask;
+  }
+  ::fchmod(Fd, Mode);
+  ::close(Fd);
+  try {
+    TextFile F;
+    F.AssignFile(WindowsPath(Temp));
+    F.Rewrite();
+    Write(F);
+    F.CloseFile();
+    if (::rename(Temp.c_str(), Target.c_str()) != 0)
+      throw EInOutError::FromErrno(errno, u"Cannot replace file", FName);
+  } catch (...) {
+    ::unlink(Temp.c_str());
+    throw;
+  }
 }
 
 }  // namespace vyn

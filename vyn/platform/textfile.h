@@ -47,6 +47,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "vyn/platform/export.h"
@@ -90,6 +91,9 @@ class VYN_API TextFile {
   void Rename(const String& NewName);
 
   bool IsOpen() const noexcept;
+  // The size of the file in bytes: of the open file, else of the file the name gives on the host;
+  // -1 when it cannot be determined. Bytes still held back by writing are not counted.
+  Int64 FileSize() const noexcept;
   // The name given to AssignFile (or Rename), as given.
   const String& FileName() const noexcept { return FName; }
 
@@ -148,5 +152,14 @@ class VYN_API TextFile {
   char16_t FPendingLow = 0;         // input: second half of a pair already returned by Read
   char16_t FPendingHigh = 0;        // output: first half of a pair waiting for its partner
 };
+
+// Writes the text file FName through Write, which receives a TextFile open for output on a new
+// temporary file in the same directory; when Write returns, the file is closed and renamed over
+// FName, so readers see the old file or the new one whole, and a failure (an exception from Write,
+// a full disk, a failed rename) removes the temporary file and leaves an existing FName as it was.
+// The new file takes the permission bits of the file it replaces, or those of a new file. Raises
+// EInOutError naming FName when the file cannot be created or replaced; Write's exceptions pass.
+VYN_API void WriteTextFileReplacing(const String& FName,
+                                    const std::function<void(TextFile& F)>& Write);
 
 }  // namespace vyn

@@ -1,0 +1,871 @@
+#include "vyn/dstruct/strarray.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "vyn/core/errors.h"
+#include "vyn/dstruct/detail/filebudget.h"
+#include "vyn/dstruct/detail/xmltext.h"
+#include "vyn/platform/convert.h"
+#include "vyn/platform/exceptions.h"
+#include "vyn/streams/tagreader.h"
+#include "vyn/text/toolbox.h"
+
+namespace vyn {
+namespace {
+
+constexpr Integer kMaxPages = 65535;  // page numbers fill bits 31..16 of an address
+constexpr Integer kMaxInteger = std::numeric_limits<Integer>::max();
+constexpr const char16_t* kInitFailed = u"Class TStringArray: failed to initialize (out of memory)";
+constexpr const char16_t* kNoMemory = u"Class TStringArray: out of memory";
+constexpr const char16_t* kPoolFull = u"Class TStringArray: the string pool is full";
+
+// The tags inside a strarray element; the last entry stands for every other tag.
+const std::vector<String> kXMLTags = {u"numcols", u"numrows", u"cell", u"/strarray", u"dummy"};
+enum : Integer { tgNumCols, tgNumRows, tgCell, tgEndStrArray };
+
+Integer PageOf(Cardinal Address) {
+  return static_cast<Integer>(Address >> 16);
+}
+Integer OffsetOf(Cardinal Address) {
+  return static_cast<Integer>(Address & 0xFFFF);
+}
+Cardinal AddressOf(Integer Page, Integer Offset) {
+  return static_cast<Cardinal>(Page) << 16 | static_cast<Cardinal>(Offset);
+}
+
+template <typename T>
+std::size_t Ix(T I) {
+  return static_cast<std::size_t>(I);
+}
+
+// Grows V to N elements (value-initialised), by at least half its capacity when it must move, so
+// that growing a table row by row costs amortised constant time per row.
+template <typename T>
+void GrowTo(std::vector<T>& V, std::size_t N) {
+  if (N <= V.size()) return;
+  if (N > V.capacity()) V.reserve(std::max(N, V.capacity() + V.capacity() / 2));
+  V.resize(N);
+}
+
+// The sort weight of each Windows-1252 byte: its UTF-16 code unit with A..Z folded.
+using TWeights = std::array<WideChar, 256>;
+const TWeights& SortWeights() {
+  static const TWeights W = [] {
+    TWeights R{};
+    for (int B = 0; B < 256; ++B) {
+      const WideChar C = Win1252ToChar(static_cast<Byte>(B));
+      R[Ix(B)] = C >= u'A' && C <= u'Z' ? static_cast<WideChar>(C + 32) : C;
+    }
+    return R;
+  }();
+  return W;
+}
+
+// A against B by the weights of their characters, a prefix before its extensions: <0, 0 or >0.
+int CompareFolded(std::string_view A, std::string_view B, const TWeights& W) {
+  const std::size_t N = std::min(A.size(), B.size());
+  for (std::size_t I = 0; I < N; ++I) {
+    if (A[I] == B[I]) continue;
+    const WideChar Wa = W[static_cast<Byte>(A[I])], Wb = W[static_cast<Byte>(B[I])];
+    if (Wa != Wb) return Wa < Wb ? -1 : 1;
+  }
+  return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
+}
+
+void FoldInPlace(String& S) {
+  for (WideChar& C : S) {
+    if (C >= u'A' && C <= u'Z') C = static_cast<WideChar>(C + 32);
+  }
+}
+
+bool BlanksOnly(std::string_view S) {
+  return std::all_of(S.begin(), S.end(), [](char C) { return C == ' '; });
+}
+
+// Round(K / Total * 100) with halves to even, computed exactly.
+Integer Percent(Int64 K, Int64 Total) {
+  Int64 Q = 100 * K / Total;
+  const Int64 R = 100 * K % Total;
+  if (2 * R > Total || (2 * R == Total && Q % 2 != 0)) ++Q;
+  return static_cast<Integer>(std::min<Int64>(Q, kMaxInteger));
+}
+
+// The next comb-sort gap: g / 1.3 truncated, at least 1.
+Integer NextGap(Integer G) {
+  return std::max<Integer>(1, static_cast<Integer>(Int64{10} * G / 13));
+}
+
+// The id of a line that opens one of our strarray elements, or false for any other line.
+bool OpensElement(const String& Line, String& Id) {
+  const String Lower = LowerCase(Line);
+  const std::size_t At = Lower.find(u"<strarray");
+  if (At == String::npos) return false;
+  const std::size_t After = At + 9;
+  if (After < Lower.size() && Lower[After] != u' ' && Lower[After] != u'>') return false;
+  const std::size_t Close = Line.find(u'>', After);
+  const String Attributes =
+      Line.substr(After, Close == String::npos ? String::npos : Close - After);
+  if (LowerCase(ScanForXMLAttrib(Attributes, u"sig")) != LowerCase(detail::kXMLSignature) ||
+      ScanForXMLAttrib(Attributes, u"vers") != detail::kXMLVersion) {
+    return false;
+  }
+  Id = LowerCase(StripLTBlanks(detail::UnescapeXML(ScanForXMLAttrib(Attributes, u"id"))));
+  return true;
+}
+
+// The value of attribute Name as a number of at least Min.
+bool ReadAttribute(const String& Attributes, const char16_t* Name, Integer Min, Integer& Value) {
+  return TryStrToInt(ScanForXMLAttrib(Attributes, Name), Value) && Value >= Min;
+}
+
+}  // namespace
+
+// ---- Life cycle ---------------------------------------------------------------------------------
+
+TStringArray::TStringArray(TComponent* AOwner) : TChangeNotifier<TComponent>(AOwner) {
+  try {
+    FRAllocated = FAllocRowsBy;
+    FPoiArray.assign(Ix(FNCol) + 1, TColumn(Ix(FRAllocated), 0));
+    FSortIx.resize(Ix(FRAllocated));
+    for (Integer I = 0; I < FRAllocated; ++I) FSortIx[Ix(I)] = I + 1;
+    FRowAttrib.assign(Ix(FRAllocated), 0);
+    FColAttrib.assign(Ix(FNCol), 0);
+    FStgPool.push_back(std::make_unique_for_overwrite<TStringPool>());
+    FFirstFree.assign(1, 1);
+  } catch (const std::bad_alloc&) {
+    throw EVYNDStructError(kInitFailed);
+  }
+}
+
+TStringArray::~TStringArray() = default;
+
+// ---- Pool ---------------------------------------------------------------------------------------
+
+std::string_view TStringArray::CellBytes(Integer c, Integer p) const {
+  if (c < 0 || c > FNCol) return {};
+  const Cardinal A = FPoiArray[Ix(c)][Ix(p - 1)];
+  if (A == 0) return {};
+  const Byte* Slot = FStgPool[Ix(PageOf(A) - 1)]->data() + (OffsetOf(A) - 1);
+  return {reinterpret_cast<const char*>(Slot + 1), *Slot};
+}
+
+void TStringArray::StoreBytes(Integer c, Integer p, std::string_view s) {
+  Cardinal& A = FPoiArray[Ix(c)][Ix(p - 1)];
+  const auto Len = static_cast<Integer>(s.size());  // at most 255: a short string
+  if (A != 0) {
+    Byte* Slot = FStgPool[Ix(PageOf(A) - 1)]->data() + (OffsetOf(A) - 1);
+    if (*Slot >= Len) {
+      *Slot = static_cast<Byte>(Len);
+      std::copy_n(s.data(), s.size(), Slot + 1);
+      return;
+    }
+  } else if (Len == 0) {
+    return;  // an empty text keeps an empty cell empty
+  }
+  const Integer Pages = NumBuffers();
+  Integer Page = FFreeFrom[Ix(Len)];
+  while (Page < Pages && StringPoolSize - FFirstFree[Ix(Page)] <= Len) ++Page;
+  FFreeFrom[Ix(Len)] = Page;
+  if (Page == Pages) {
+    if (Pages >= kMaxPages) throw EVYNDStructError(kPoolFull);
+    try {
+      FFirstFree.reserve(Ix(Pages) + 1);
+      FStgPool.push_back(std::make_unique_for_overwrite<TStringPool>());
+    } catch (const std::bad_alloc&) {
+      throw EVYNDStructError(kNoMemory);
+    }
+    FFirstFree.push_back(1);
+  }
+  Integer& First = FFirstFree[Ix(Page)];
+  Byte* Slot = FStgPool[Ix(Page)]->data() + (First - 1);
+  *Slot = static_cast<Byte>(Len);
+  std::copy_n(s.data(), s.size(), Slot + 1);
+  A = AddressOf(Page + 1, First);
+  First += Len + 1;
+}
+
+void TStringArray::GarbageCollection() {
+  const Integer Pages = NumBuffers();
+  // The cells of each page in the order they are packed (column by column, rows in physical
+  // order), found by one counting pass; should that index not fit in memory, every page scans all
+  // cells instead.
+  std::vector<std::size_t> Start;
+  std::vector<Cardinal*> Cells;
+  bool Indexed = true;
+  try {
+    Start.assign(Ix(Pages) + 1, 0);
+    for (Integer c = 0; c <= FNCol; ++c) {
+      for (Integer p = 0; p < FNRow; ++p) {
+        const Cardinal A = FPoiArray[Ix(c)][Ix(p)];
+        if (A != 0) ++Start[Ix(PageOf(A))];
+      }
+    }
+    for (std::size_t I = 1; I < Start.size(); ++I) Start[I] += Start[I - 1];
+    // Start[k - 1] .. Start[k] - 1 now index the cells of page k.
+    Cells.resize(Start.back());
+    std::vector<std::size_t> Next(Start.begin(), Start.end() - 1);
+    for (Integer c = 0; c <= FNCol; ++c) {
+      for (Integer p = 0; p < FNRow; ++p) {
+        Cardinal& A = FPoiArray[Ix(c)][Ix(p)];
+        if (A != 0) Cells[Next[Ix(PageOf(A) - 1)]++] = &A;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    Indexed = false;
+  }
+  std::unique_ptr<TStringPool> Image;
+  try {
+    Image = std::make_unique_for_overwrite<TStringPool>();
+  } catch (const std::bad_alloc&) {
+    throw EVYNDStructError(kNoMemory);
+  }
+  for (Integer Page = 1; Page <= Pages; ++Page) {
+    TStringPool& Old = *FStgPool[Ix(Page - 1)];
+    Integer Next = 1;
+    const auto Pack = [&](Cardinal& A) {
+      const Byte* Slot = Old.data() + (OffsetOf(A) - 1);
+      std::copy_n(Slot, *Slot + 1, Image->data() + (Next - 1));
+      A = AddressOf(Page, Next);
+      Next += *Slot + 1;
+    };
+    if (Indexed) {
+      for (std::size_t I = Start[Ix(Page - 1)]; I < Start[Ix(Page)]; ++I) Pack(*Cells[I]);
+    } else {
+      for (Integer c = 0; c <= FNCol; ++c) {
+        for (Cardinal& A : FPoiArray[Ix(c)]) {
+          if (A != 0 && PageOf(A) == Page) Pack(A);
+        }
+      }
+    }
+    std::copy_n(Image->data(), Next - 1, Old.data());
+    FFirstFree[Ix(Page - 1)] = Next;
+  }
+  ResetFreeSearch();
+}
+
+Cardinal TStringArray::CellAddress(Integer c, Integer r) const {
+  if (c < 0 || c > FNCol || r < 1 || r > FNRow) return 0;
+  return FPoiArray[Ix(c)][Ix(FSortIx[Ix(r - 1)] - 1)];
+}
+
+Integer TStringArray::FirstFree(Integer Page) const {
+  return Page >= 1 && Page <= NumBuffers() ? FFirstFree[Ix(Page - 1)] : 0;
+}
+
+// ---- Cells --------------------------------------------------------------------------------------
+
+ShortString TStringArray::GetString(Integer c, Integer r) const {
+  if (r < 1 || r > FNRow) return {};
+  return ShortString::FromBytes(CellBytes(c, FSortIx[Ix(r - 1)]));
+}
+
+void TStringArray::SetString(Integer c, Integer r, const ShortString& s) {
+  if (c < 0 || c > FNCol || r < 1 || r > FNRow) return;
+  StoreBytes(c, FSortIx[Ix(r - 1)], s.Bytes());
+  Changed();
+}
+
+Double TStringArray::ReadNumber(Integer c, Integer r) const {
+  const String Cell = GetString(c, r);
+  String Text = Cell;
+  const std::size_t First = Text.find_first_not_of(u' ');
+  if (First == String::npos) return 0;
+  Text = Text.substr(First, Text.find_last_not_of(u' ') - First + 1);
+  std::replace(Text.begin(), Text.end(), u',', u'.');
+  Double Value;
+  if (!TryStrToFloat(Text, Value)) {
+    throw EVYNDStructError(u"Class TStringArray: invalid numeric string: [" + IntToStr(c) + u"," +
+                           IntToStr(r) + u"]: " + Cell);
+  }
+  return Value;
+}
+
+Double TStringArray::GetAsNumber(Integer c, Integer r) const {
+  return ReadNumber(c, r);
+}
+
+Integer TStringArray::GetAsInteger(Integer c, Integer r) const {
+  constexpr Double Bound = 2147483647.0;
+  const Double V = ReadNumber(c, r);
+  if (V < -Bound) return -kMaxInteger;
+  if (V > Bound) return kMaxInteger;
+  const Double Floor = std::floor(V);
+  const Double Rest = V - Floor;
+  const bool Up = Rest > 0.5 || (Rest == 0.5 && std::fmod(Floor, 2.0) != 0.0);
+  return static_cast<Integer>(Up ? Floor + 1 : Floor);
+}
+
+Byte TStringArray::GetRowAttrib(Integer r) const {
+  return r >= 1 && r <= FNRow ? FRowAttrib[Ix(FSortIx[Ix(r - 1)] - 1)] : 0;
+}
+
+void TStringArray::SetRowAttrib(Integer r, Byte b) {
+  if (r < 1 || r > FNRow) return;
+  FRowAttrib[Ix(FSortIx[Ix(r - 1)] - 1)] = b;
+  Changed();
+}
+
+Byte TStringArray::GetColAttrib(Integer c) const {
+  return c >= 1 && c <= FNCol ? FColAttrib[Ix(c - 1)] : 0;
+}
+
+void TStringArray::SetColAttrib(Integer c, Byte b) {
+  if (c < 1 || c > FNCol) return;
+  FColAttrib[Ix(c - 1)] = b;
+  Changed();
+}
+
+bool TStringArray::ColumnEmpty(Integer ACol) const {
+  for (Integer r = 1; r <= FNRow; ++r) {
+    if (!BlanksOnly(CellBytes(ACol, FSortIx[Ix(r - 1)]))) return false;
+  }
+  return true;
+}
+
+bool TStringArray::RowEmpty(Integer ARow) const {
+  if (ARow < 1 || ARow > FNRow) return true;
+  const Integer p = FSortIx[Ix(ARow - 1)];
+  for (Integer c = 1; c <= FNCol; ++c) {
+    if (!BlanksOnly(CellBytes(c, p))) return false;
+  }
+  return true;
+}
+
+// ---- Dimensions ---------------------------------------------------------------------------------
+
+void TStringArray::ClearRows(Integer From, Integer To) {
+  if (From > To) return;
+  for (TColumn& Column : FPoiArray) {
+    std::fill(Column.begin() + (From - 1), Column.begin() + To, 0);
+  }
+  std::fill(FRowAttrib.begin() + (From - 1), FRowAttrib.begin() + To, 0);
+}
+
+void TStringArray::ResetSortIndex() noexcept {
+  if (FSortIdentity) return;
+  for (Integer I = 0; I < FNRow; ++I) FSortIx[Ix(I)] = I + 1;
+  FSortIdentity = true;
+}
+
+bool TStringArray::GrowStorage(Integer Nc, Integer Alloc) {
+  // Only growth here, so that a shortage leaves the table as it was (vectors that grew keep their
+  // contents and their new rows are empty).
+  try {
+    const std::size_t Cols = Ix(Nc) + 1;
+    if (Cols > FPoiArray.size()) {
+      FColAttrib.reserve(Ix(Nc));
+      FPoiArray.reserve(Cols);
+    }
+    for (TColumn& Column : FPoiArray) GrowTo(Column, Ix(Alloc));
+    GrowTo(FRowAttrib, Ix(Alloc));
+    const auto Had = static_cast<Integer>(FSortIx.size());
+    GrowTo(FSortIx, Ix(Alloc));
+    for (Integer I = Had; I < Alloc; ++I) FSortIx[Ix(I)] = I + 1;
+    while (FPoiArray.size() < Cols) FPoiArray.emplace_back(Ix(Alloc), 0);
+    return true;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  FPoiArray.resize(Ix(FNCol) + 1);
+  return false;
+}
+
+void TStringArray::FitStorage(Integer Nc, Integer Alloc) noexcept {
+  FPoiArray.resize(Ix(Nc) + 1);
+  FColAttrib.resize(Ix(Nc));  // reserved by GrowStorage when it grows
+  if (Alloc < FRAllocated) {
+    for (TColumn& Column : FPoiArray) Column.resize(Ix(Alloc));
+    FRowAttrib.resize(Ix(Alloc));
+    FSortIx.resize(Ix(Alloc));
+  }
+  FRAllocated = Alloc;
+}
+
+bool TStringArray::Resize(Integer Nc, Integer Nr) {
+  if (Nc == FNCol && Nr == FNRow) return true;
+  if (Nc <= 0 || Nr <= 0 || Nc == kMaxInteger) return false;
+  const bool Reallocate = Nc != FNCol || Nr > FRAllocated;
+  Integer Alloc = FRAllocated;
+  if (Reallocate) {
+    const Int64 Step = std::max<Integer>(1, FAllocRowsBy);
+    const Int64 Rows = Step * ((Nr - 1) / Step + 1);
+    if (Rows > kMaxInteger) return false;
+    Alloc = static_cast<Integer>(Rows);
+    if (!GrowStorage(Nc, Alloc)) return false;
+  }
+  // Rows beyond NrOfRows are empty already, so only shrinking clears.
+  ClearRows(Nr + 1, std::min(FNRow, Alloc));
+  ResetSortIndex();
+  if (Reallocate) FitStorage(Nc, Alloc);
+  FNCol = Nc;
+  FNRow = Nr;
+  Changed();
+  return true;
+}
+
+void TStringArray::SetNrCols(Integer Nc) {
+  Resize(Nc, FNRow);
+}
+
+void TStringArray::SetNrRows(Integer Nr) {
+  Resize(FNCol, Nr);
+}
+
+Integer TStringArray::AddRow() {
+  if (FNRow < kMaxInteger) SetNrRows(FNRow + 1);
+  return FNRow;
+}
+
+void TStringArray::InsertRow(Integer r) {
+  if (r < 1 || r > FNRow || FNRow == kMaxInteger) return;
+  const Integer P = FSortIx[Ix(r - 1)];
+  const Integer OldRows = FNRow;
+  std::vector<Integer> Order(FSortIx.begin(), FSortIx.begin() + OldRows);
+  Order.insert(Order.begin() + (r - 1), P);
+  for (Integer I = 0; I <= OldRows; ++I) {
+    if (I != r - 1 && Order[Ix(I)] >= P) ++Order[Ix(I)];
+  }
+  SetNrRows(OldRows + 1);
+  if (FNRow != OldRows + 1) throw EVYNDStructError(kNoMemory);
+  // Physical rows P..OldRows move one place down, starting from the last; row P becomes empty.
+  for (Integer Row = OldRows; Row >= P; --Row) {
+    for (TColumn& Column : FPoiArray) {
+      Column[Ix(Row)] = Column[Ix(Row - 1)];
+      Changed();
+    }
+    FRowAttrib[Ix(Row)] = FRowAttrib[Ix(Row - 1)];
+    Changed();
+  }
+  for (TColumn& Column : FPoiArray) {
+    Column[Ix(P - 1)] = 0;
+    Changed();
+  }
+  FRowAttrib[Ix(P - 1)] = 0;
+  Changed();
+  std::copy(Order.begin(), Order.end(), FSortIx.begin());
+  FSortIdentity = false;
+}
+
+void TStringArray::RemoveRow(Integer r) {
+  if (r < 1 || r > FNRow) return;
+  if (FNRow == 1) {
+    for (Integer c = 0; c <= FNCol; ++c) SetString(c, 1, ShortString());
+    SetRowAttrib(1, 0);
+    return;
+  }
+  const Integer P = FSortIx[Ix(r - 1)];
+  const Integer NewRows = FNRow - 1;
+  std::vector<Integer> Order(FSortIx.begin(), FSortIx.begin() + FNRow);
+  Order.erase(Order.begin() + (r - 1));
+  // Entries above the removed row move up one; min() keeps an order set by SetSortOrder that
+  // names a row twice inside the table.
+  for (Integer& E : Order) E = std::min(E > P ? E - 1 : E, NewRows);
+  for (Integer Row = P; Row <= NewRows; ++Row) {
+    for (TColumn& Column : FPoiArray) {
+      Column[Ix(Row - 1)] = Column[Ix(Row)];
+      Changed();
+    }
+    FRowAttrib[Ix(Row - 1)] = FRowAttrib[Ix(Row)];
+    Changed();
+  }
+  SetNrRows(NewRows);  // empties the last physical row, whose cells moved up
+  std::copy(Order.begin(), Order.end(), FSortIx.begin());
+  FSortIdentity = false;
+}
+
+void TStringArray::CopyRow(Integer Source, Integer Target) {
+  if (Source < 1 || Source > FNRow || Target < 1 || Target > FNRow) return;
+  for (Integer c = 0; c <= FNCol; ++c) SetString(c, Target, GetString(c, Source));
+  SetRowAttrib(Target, GetRowAttrib(Source));
+}
+
+void TStringArray::Clear() {
+  ClearRows(1, FNRow);
+  ResetSortIndex();
+  std::fill(FColAttrib.begin(), FColAttrib.end(), 0);
+  FStgPool.resize(1);
+  FFirstFree.assign(1, 1);
+  ResetFreeSearch();
+}
+
+void TStringArray::Fill(const ShortString& s) {
+  if (s.Empty()) {
+    Clear();
+    return;
+  }
+  for (Integer c = 0; c <= FNCol; ++c) {
+    for (Integer r = 1; r <= FNRow; ++r) SetString(c, r, s);
+  }
+}
+
+// ---- Searching ----------------------------------------------------------------------------------
+
+bool TStringArray::FindCell(const String& FindStr, bool MatchCase, Integer ColLow, Integer ColHigh,
+                            Integer RowLow, Integer RowHigh, Integer& Col, Integer& row) const {
+  return FindCellIntern(FindStr, MatchCase, ColLow, ColHigh, RowLow, RowHigh, Col, row, false);
+}
+
+bool TStringArray::FindCellExact(const String& FindStr, bool MatchCase, Integer ColLow,
+                                 Integer ColHigh, Integer RowLow, Integer RowHigh, Integer& Col,
+                                 Integer& row) const {
+  return FindCellIntern(FindStr, MatchCase, ColLow, ColHigh, RowLow, RowHigh, Col, row, true);
+}
+
+bool TStringArray::FindCellIntern(const String& FindStr, bool MatchCase, Integer ColLow,
+                                  Integer ColHigh, Integer RowLow, Integer RowHigh, Integer& Col,
+                                  Integer& row, bool Exact) const {
+  String Find = FindStr;
+  if (!MatchCase) FoldInPlace(Find);
+  if (ColLow == -1 || ColHigh == -1) {
+    ColLow = 0;
+    ColHigh = FNCol;
+  }
+  if (RowLow == -1 && RowHigh == -1) {
+    RowLow = 1;
+    RowHigh = FNRow;
+  }
+  ColLow = std::clamp(ColLow, 0, FNCol);
+  ColHigh = std::clamp(ColHigh, 0, FNCol);
+  RowLow = std::clamp(RowLow, 1, FNRow);
+  RowHigh = std::clamp(RowHigh, 1, FNRow);
+  if (ColLow > ColHigh) std::swap(ColLow, ColHigh);
+  if (RowLow > RowHigh) std::swap(RowLow, RowHigh);
+  String Cell;
+  for (Integer r = RowLow; r <= RowHigh; ++r) {
+    const Integer p = FSortIx[Ix(r - 1)];
+    for (Integer c = ColLow; c <= ColHigh; ++c) {
+      Cell = Win1252ToString(CellBytes(c, p));
+      if (!MatchCase) FoldInPlace(Cell);
+      if (Exact ? Cell == Find : Cell.find(Find) != String::npos) {
+        Col = c;
+        row = r;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool TStringArray::FindCellInSortedColumn(const String& FindStr, bool MatchCase, Integer ColIx,
+                                          Integer RowLow, Integer RowHigh, bool ColIsAscending,
+                                          Integer& row) const {
+  String Find = FindStr;
+  if (!MatchCase) FoldInPlace(Find);
+  if (RowLow == -1 && RowHigh == -1) {
+    RowLow = 1;
+    RowHigh = FNRow;
+  }
+  ColIx = std::clamp(ColIx, 0, FNCol);
+  Integer Low = std::clamp(RowLow, 1, FNRow);
+  Integer High = std::clamp(RowHigh, 1, FNRow);
+  if (High < Low) std::swap(Low, High);
+  const auto Cell = [&](Integer r) {
+    String S = Win1252ToString(CellBytes(ColIx, FSortIx[Ix(r - 1)]));
+    if (!MatchCase) FoldInPlace(S);
+    return S;
+  };
+  row = Low + (High - Low) / 2;
+  bool Found = false;
+  while (Low < High) {
+    const Integer Mid = Low + (High - Low) / 2;
+    row = Mid;
+    const String S = Cell(Mid);
+    if (S == Find) {
+      Found = true;
+      break;
+    }
+    if ((Find < S) == ColIsAscending) {
+      High = Mid;
+    } else {
+      Low = Mid + 1;
+    }
+  }
+  if (!Found && Cell(Low) == Find) {
+    Found = true;
+    row = Low;
+  }
+  if (Found) {
+    while (row > 1 && Cell(row - 1) == Find) --row;
+  }
+  return Found;
+}
+
+// ---- Display order and sorting ------------------------------------------------------------------
+
+void TStringArray::BeforeSortExchange(const String& InString, String& OutString) {
+  OutString = InString;
+  if (FOnBefSortExc) FOnBefSortExc(this, InString, OutString);
+}
+
+String TStringArray::SortKey(Integer c, Integer p) {
+  String Key;
+  BeforeSortExchange(Win1252ToString(CellBytes(c, p)), Key);
+  FoldInPlace(Key);
+  return Key;
+}
+
+bool TStringArray::OutOfOrder(Integer a, Integer b, Integer Col, Integer ColSec, bool Ascending) {
+  const Integer Pa = FSortIx[Ix(a - 1)], Pb = FSortIx[Ix(b - 1)];
+  int Cmp;
+  if (!FOnBefSortExc) {
+    // Without a hook the keys are the cells themselves: compare their bytes by sort weight.
+    const TWeights& W = SortWeights();
+    Cmp = CompareFolded(CellBytes(Col, Pa), CellBytes(Col, Pb), W);
+    if (Cmp == 0 && ColSec > 0)
+      Cmp = CompareFolded(CellBytes(ColSec, Pa), CellBytes(ColSec, Pb), W);
+  } else {
+    String Ka = SortKey(Col, Pa), Kb = SortKey(Col, Pb);
+    if (Ka == Kb && ColSec > 0) {
+      Ka = SortKey(ColSec, Pa);
+      Kb = SortKey(ColSec, Pb);
+    }
+    Cmp = Ka.compare(Kb);
+  }
+  return Ascending ? Cmp > 0 : Cmp < 0;
+}
+
+void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
+  if (FOnPercentDone) FOnPercentDone(this, 0);
+  const Integer N = FNRow;
+  Int64 Total = N;  // comparisons of the passes down to gap 1, and one more pass of gap 1
+  for (Integer G = N; G > 1;) {
+    G = NextGap(G);
+    Total += N - G;
+  }
+  if (N > 1) {
+    FSortIdentity = false;
+    Int64 K = 0;
+    Integer G = N;
+    bool Swapped;
+    do {
+      G = NextGap(G);
+      Swapped = false;
+      for (Integer I = 1; I <= N - G; ++I) {
+        if (OutOfOrder(I, I + G, Col, ColSec, Ascending)) {
+          std::swap(FSortIx[Ix(I - 1)], FSortIx[Ix(I + G - 1)]);
+          Swapped = true;
+        }
+        ++K;
+      }
+      if (FOnPercentDone) FOnPercentDone(this, Percent(K, Total));
+    } while (G > 1 || Swapped);
+    Changed();
+  }
+  if (FOnPercentDone) FOnPercentDone(this, 100);
+}
+
+void TStringArray::UnSort() {
+  ResetSortIndex();
+  Changed();
+}
+
+void TStringArray::CommitSorting() {
+  if (FSortIdentity) return;
+  try {
+    std::vector<Cardinal> Moved(Ix(FNRow));
+    for (TColumn& Column : FPoiArray) {
+      for (Integer i = 0; i < FNRow; ++i) Moved[Ix(i)] = Column[Ix(FSortIx[Ix(i)] - 1)];
+      std::copy(Moved.begin(), Moved.end(), Column.begin());
+    }
+    std::vector<Byte> Attributes(Ix(FNRow));
+    for (Integer i = 0; i < FNRow; ++i) Attributes[Ix(i)] = FRowAttrib[Ix(FSortIx[Ix(i)] - 1)];
+    std::copy(Attributes.begin(), Attributes.end(), FRowAttrib.begin());
+    // An order set by SetSortOrder may show a physical row twice: its second display row gets
+    // copies of the texts, so no two cells share a slot.
+    std::vector<bool> Shown(Ix(FNRow) + 1);
+    for (Integer i = 0; i < FNRow; ++i) {
+      const Integer p = FSortIx[Ix(i)];
+      if (!Shown[Ix(p)]) {
+        Shown[Ix(p)] = true;
+        continue;
+      }
+      for (Integer c = 0; c <= FNCol; ++c) {
+        const ShortString Text = ShortString::FromBytes(CellBytes(c, i + 1));
+        FPoiArray[Ix(c)][Ix(i)] = 0;
+        StoreBytes(c, i + 1, Text.Bytes());
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    throw EVYNDStructError(kNoMemory);
+  }
+  FSortIdentity = false;  // the index still names the old rows until reset
+  ResetSortIndex();
+}
+
+Integer TStringArray::GetSortOrder(Integer ix) const {
+  return ix >= 1 && ix <= FNRow ? FSortIx[Ix(ix - 1)] : -1;
+}
+
+void TStringArray::SetSortOrder(Integer ix, Integer position) {
+  if (ix < 1 || ix > FNRow || position < 1 || position > FNRow) return;
+  FSortIx[Ix(ix - 1)] = position;
+  FSortIdentity = false;
+}
+
+// ---- XML file -----------------------------------------------------------------------------------
+
+void TStringArray::WriteToOpenXMLFile(TextFile& F, bool CreateHeader, const String& DataID) const {
+  if (CreateHeader) F.WriteLn(u"<?xml version=\"1.0\"?>");
+  F.WriteLn();
+  F.WriteLn(u"<!-- TStringArray / VYN Component Suite -->");
+  F.WriteLn(u"<strarray sig=\"" + String(detail::kXMLSignature) + u"\" vers=\"" +
+            String(detail::kXMLVersion) + u"\" id=\"" + detail::EscapeXML(DataID) + u"\">");
+  F.WriteLn(u"  <numcols val=\"" + IntToStr(FNCol) + u"\" />");
+  F.WriteLn(u"  <numrows val=\"" + IntToStr(FNRow) + u"\" />");
+  String Line;
+  for (Integer r = 1; r <= FNRow; ++r) {
+    const Integer p = FSortIx[Ix(r - 1)];
+    for (Integer c = 0; c <= FNCol; ++c) {
+      const std::string_view Text = CellBytes(c, p);
+      if (Text.empty()) continue;
+      Line = u"  <cell col=\"" + IntToStr(c) + u"\" row=\"" + IntToStr(r) + u"\">";
+      Line += detail::EscapeXML(Win1252ToString(Text));
+      Line += u"</cell>";
+      F.WriteLn(Line);
+    }
+  }
+  F.WriteLn(u"</strarray>");
+}
+
+void TStringArray::SaveAsXMLFile(const String& FName, const String& DataID) const {
+  WriteTextFileReplacing(FName, [&](TextFile& F) { WriteToOpenXMLFile(F, true, DataID); });
+}
+
+bool TStringArray::ReadElement(TextFile& F) {
+  const std::uint64_t Bytes = detail::FileBytes(F);
+  Integer Cols = 0, Rows = 0;
+  bool Sized = false;
+  const auto Size = [&] {
+    if (Sized) return true;
+    if (Cols == 0 || Rows == 0) return false;
+    const auto Cells =
+        static_cast<std::uint64_t>(Cols + Int64{1}) * static_cast<std::uint64_t>(Rows);
+    Sized = detail::CellsFitFile(Cells, Bytes) && Resize(Cols, Rows);
+    return Sized;
+  };
+  String Attributes, Contents;
+  while (!F.Eof()) {
+    switch (ReadNextTagInTextFile(F, kXMLTags, Attributes, Contents)) {
+      case tgNumCols:
+        if (Sized || Cols != 0 || !ReadAttribute(Attributes, u"val", 1, Cols)) return false;
+        break;
+      case tgNumRows:
+        if (Sized || Rows != 0 || !ReadAttribute(Attributes, u"val", 1, Rows)) return false;
+        break;
+      case tgCell: {
+        Integer c, r;
+        if (!Size() || !ReadAttribute(Attributes, u"col", 0, c) || c > Cols ||
+            !ReadAttribute(Attributes, u"row", 1, r) || r > Rows) {
+          return false;
+        }
+        const ShortString Text = detail::UnescapeXML(Contents);
+        StoreBytes(c, r, Text.Bytes());
+        break;
+      }
+      case tgEndStrArray:
+        return Size();
+      default:
+        break;  // any other tag is stepped over
+    }
+  }
+  return false;
+}
+
+bool TStringArray::ReadFromOpenXMLFile(TextFile& F, const String& DataID) {
+  const String Wanted = LowerCase(StripLTBlanks(DataID));
+  String Line, Id;
+  for (;;) {
+    if (F.Eof()) return false;
+    F.ReadLn(Line);
+    if (OpensElement(Line, Id) && (Wanted.empty() || Id == Wanted)) break;
+  }
+  try {
+    TStringArray Table(nullptr);
+    Table.SetAllocRowsBy(FAllocRowsBy);
+    if (!Table.ReadElement(F)) return false;
+    SwapContents(Table);
+  } catch (const EVYNDStructError&) {
+    return false;  // memory or pool exhausted
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  Changed();
+  return true;
+}
+
+bool TStringArray::LoadFromXMLFile(const String& FName, const String& DataID) {
+  try {
+    TextFile F;
+    F.AssignFile(FName);
+    F.Reset();
+    return ReadFromOpenXMLFile(F, DataID);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// ---- Copying ------------------------------------------------------------------------------------
+
+void TStringArray::SwapContents(TStringArray& Other) noexcept {
+  std::swap(FNCol, Other.FNCol);
+  std::swap(FNRow, Other.FNRow);
+  std::swap(FRAllocated, Other.FRAllocated);
+  FFirstFree.swap(Other.FFirstFree);
+  FPoiArray.swap(Other.FPoiArray);
+  FSortIx.swap(Other.FSortIx);
+  FStgPool.swap(Other.FStgPool);
+  FRowAttrib.swap(Other.FRowAttrib);
+  FColAttrib.swap(Other.FColAttrib);
+  std::swap(FSortIdentity, Other.FSortIdentity);
+  std::swap(FFreeFrom, Other.FFreeFrom);
+}
+
+void TStringArray::Assign(const TPersistent* Source) {
+  const auto* S = dynamic_cast<const TStringArray*>(Source);
+  if (S == nullptr) {
+    TChangeNotifier<TComponent>::Assign(Source);
+    return;
+  }
+  if (S == this) return;
+  try {
+    TStringArray Copy(nullptr);
+    Copy.FNCol = S->FNCol;
+    Copy.FNRow = S->FNRow;
+    Copy.FRAllocated = S->FRAllocated;
+    Copy.FFirstFree = S->FFirstFree;
+    Copy.FPoiArray = S->FPoiArray;
+    Copy.FSortIx = S->FSortIx;
+    Copy.FStgPool.clear();
+    for (const auto& Page : S->FStgPool) {
+      Copy.FStgPool.push_back(std::make_unique_for_overwrite<TStringPool>());
+      *Copy.FStgPool.back() = *Page;
+    }
+    Copy.FRowAttrib = S->FRowAttrib;
+    Copy.FColAttrib = S->FColAttrib;
+    Copy.FSortIdentity = S->FSortIdentity;
+    Copy.FFreeFrom = S->FFreeFrom;
+    SwapContents(Copy);
+  } catch (const std::bad_alloc&) {
+    throw EVYNDStructError(kNoMemory);
+  }
+  FAllocRowsBy = S->FAllocRowsBy;
+  SetOnChange(S->OnChange());
+  FOnBefSortExc = S->FOnBefSortExc;
+  FOnPercentDone = S->FOnPercentDone;
+}
+
+void TStringArray::AssignTo(TPersistent* Dest) const {
+  if (auto* D = dynamic_cast<TStringArray*>(Dest)) {
+    D->Assign(this);
+    return;
+  }
+  TChangeNotifier<TComponent>::AssignTo(Dest);
+}
+
+}  // namespace vyn
