@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
     Check(Events == 1);
     Check(A.NrOfColumns() >= 1 && A.NrOfRows() >= 1 && A.AllocRowsBy() == 7);
-    Check(std::uint64_t(A.NrOfColumns()) * std::uint64_t(A.NrOfRows()) <=
+    // Dimensions the file's size cannot justify are refused (cells of column 0 included).
+    Check((std::uint64_t(A.NrOfColumns()) + 1) * std::uint64_t(A.NrOfRows()) <=
           1048576 + 16 * std::uint64_t(Size));
     for (Integer R = 1; R <= A.NrOfRows(); ++R) {
       Check(A.GetSortOrder(R) == R && A.GetRowAttrib(R) == 0);
