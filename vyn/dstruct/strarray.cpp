@@ -168,7 +168,8 @@ Integer NextGap(Integer G) {
   return std::max<Integer>(1, static_cast<Integer>(Int64{10} * G / 13));
 }
 
-// The id of a line that opens one of our strarray elements, or false for any other line.
+// Whether Line opens one of our strarray elements; Id then receives its id, trimmed and
+// lower-cased.
 bool OpensElement(const String& Line, String& Id) {
   const String Lower = LowerCase(Line);
   const std::size_t At = Lower.find(u"<strarray");
