@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vyn/core/errors.h"
+#include "vyn/platform/convert.h"
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/random.h"
 #include "vyn/platform/strings.h"
@@ -586,7 +587,8 @@ TEST(TStringArray, SortMatchesAnOrdinalFoldedComparison) {
   std::vector<String> Keys;
   std::vector<String> Folded;
   while (Keys.size() < 300) {
-    String K;
+    // Half the keys share a long start, so the comparisons must look past eight characters.
+    String K = Random(2) == 0 ? u"SameStart~" : u"";
     for (Integer L = Random(6); L >= 0; --L)
       K += Alphabet[static_cast<std::size_t>(Random(Integer(Alphabet.size())))];
     const String F = LowerCase(K);
@@ -689,6 +691,40 @@ TEST(TStringArray, ExceptionFromTheHookEndsTheSortKeepingItsExchanges) {
   std::vector<Integer> Order;
   for (Integer r = 1; r <= 4; ++r) Order.push_back(A.SortOrder(r));
   EXPECT_EQ(Order, (std::vector<Integer>{4, 2, 3, 1}));  // gap 3 exchanged rows 1 and 4
+}
+
+TEST(TStringArray, HandlersMayChangeTheTableDuringASort) {
+  std::vector<String> Keys;
+  for (int I = 0; I < 50; ++I) Keys.push_back(IntToStr(1000 + (I * 37) % 50));
+  TStringArray A(nullptr);
+  FillColumn(A, Keys);
+  // After the first pass every key is rewritten: the sort goes on with the new keys, and its
+  // last passes leave them in order.
+  bool Rewritten = false;
+  A.SetOnPercentDone([&](TObject*, Integer P) {
+    if (P == 0 || Rewritten) return;
+    Rewritten = true;
+    for (Integer r = 1; r <= A.NrOfRows(); ++r)
+      A.SetString(1, r, IntToStr(9999 - StrToInt(A.Elem(1, r))));
+  });
+  A.Sort(1, 0, true);
+  ASSERT_TRUE(Rewritten);
+  const std::vector<String> Shown = Column(A, 1);
+  EXPECT_TRUE(std::is_sorted(Shown.begin(), Shown.end()));
+  EXPECT_EQ(Shown.front(), u"8950");
+  // A handler that removes rows ends the sort without reading beyond the table.
+  A.UnSort();
+  A.SetOnPercentDone([&](TObject*, Integer) {
+    if (A.NrOfRows() > 10) A.SetNrRows(10);
+  });
+  A.Sort(1, 0, false);
+  EXPECT_EQ(A.NrOfRows(), 10);
+  A.SetOnPercentDone(nullptr);
+  A.SetOnBeforeSortExchange([&](TObject*, const String&, String&) {
+    if (A.NrOfRows() > 2) A.RemoveRow(1);
+  });
+  A.Sort(1, 0, true);
+  EXPECT_EQ(A.NrOfRows(), 8);  // the hook ran for the two keys of the first comparison only
 }
 
 TEST(TStringArray, CommitSortingMovesCellsNotTexts) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -78,6 +80,71 @@ int CompareFolded(std::string_view A, std::string_view B, const TWeights& W) {
   return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
 }
 
+// The rank of each Windows-1252 byte among the sort weights, from 1, equal for equal weights; 0
+// is left for the end of a text.
+const std::array<Byte, 256>& SortRanks() {
+  static const std::array<Byte, 256> R = [] {
+    const TWeights& W = SortWeights();
+    std::array<Byte, 256> Bytes{};
+    std::iota(Bytes.begin(), Bytes.end(), Byte{0});
+    std::sort(Bytes.begin(), Bytes.end(), [&](Byte X, Byte Y) { return W[X] < W[Y]; });
+    std::array<Byte, 256> Out{};
+    Byte Rank = 0;
+    for (std::size_t I = 0; I < Bytes.size(); ++I) {
+      if (I == 0 || W[Bytes[I]] != W[Bytes[I - 1]]) ++Rank;
+      Out[Bytes[I]] = Rank;
+    }
+    return Out;
+  }();
+  return R;
+}
+
+// Reads the keys of a sort straight from the pool: the texts of column Col, and of Sec when the
+// Col keys are equal, in physical rows 1..Rows; a null column reads empty texts. The ranks of
+// the first eight characters of every Col key are packed into one number, so most comparisons
+// look at one number per row and read no text.
+class TKeyReader {
+ public:
+  TKeyReader(const std::vector<std::unique_ptr<TStringPool>>& Pool, Integer Rows,
+             const Cardinal* Col, const Cardinal* Sec)
+      : FCol(Col), FSec(Sec), FWeights(SortWeights()) {
+    FPages.reserve(Pool.size());
+    for (const auto& Page : Pool) FPages.push_back(Page->data());
+    FPrefix.resize(Ix(Rows));
+    const auto& Ranks = SortRanks();
+    for (Integer p = 1; p <= Rows; ++p) {
+      const std::string_view T = Text(FCol, p);
+      std::uint64_t Key = 0;
+      for (std::size_t I = 0; I < 8; ++I)
+        Key = Key << 8 | (I < T.size() ? Ranks[static_cast<Byte>(T[I])] : 0);
+      FPrefix[Ix(p - 1)] = Key;
+    }
+  }
+
+  // Row Pa against row Pb: <0, 0 or >0.
+  int Compare(Integer Pa, Integer Pb) const {
+    const std::uint64_t A = FPrefix[Ix(Pa - 1)], B = FPrefix[Ix(Pb - 1)];
+    if (A != B) return A < B ? -1 : 1;
+    const int Cmp = CompareFolded(Text(FCol, Pa), Text(FCol, Pb), FWeights);
+    return Cmp != 0 || FSec == nullptr ? Cmp
+                                       : CompareFolded(Text(FSec, Pa), Text(FSec, Pb), FWeights);
+  }
+
+ private:
+  std::string_view Text(const Cardinal* Column, Integer p) const {
+    if (Column == nullptr || Column[p - 1] == 0) return {};
+    const Cardinal A = Column[p - 1];
+    const Byte* Slot = FPages[Ix(PageOf(A) - 1)] + (OffsetOf(A) - 1);
+    return {reinterpret_cast<const char*>(Slot + 1), *Slot};
+  }
+
+  std::vector<const Byte*> FPages;
+  std::vector<std::uint64_t> FPrefix;  // by physical row
+  const Cardinal* FCol;
+  const Cardinal* FSec;
+  const TWeights& FWeights;
+};
+
 void FoldInPlace(String& S) {
   for (WideChar& C : S) {
     if (C >= u'A' && C <= u'Z') C = static_cast<WideChar>(C + 32);
@@ -101,7 +168,8 @@ Integer NextGap(Integer G) {
   return std::max<Integer>(1, static_cast<Integer>(Int64{10} * G / 13));
 }
 
-// The id of a line that opens one of our strarray elements, or false for any other line.
+// Whether Line opens one of our strarray elements; Id then receives its id, trimmed and
+// lower-cased.
 bool OpensElement(const String& Line, String& Id) {
   const String Lower = LowerCase(Line);
   const std::size_t At = Lower.find(u"<strarray");
@@ -156,6 +224,7 @@ std::string_view TStringArray::CellBytes(Integer c, Integer p) const {
 }
 
 void TStringArray::StoreBytes(Integer c, Integer p, std::string_view s) {
+  ++FEdits;
   Cardinal& A = FPoiArray[Ix(c)][Ix(p - 1)];
   const auto Len = static_cast<Integer>(s.size());  // at most 255: a short string
   if (A != 0) {
@@ -247,6 +316,7 @@ void TStringArray::GarbageCollection() {
     FFirstFree[Ix(Page - 1)] = Next;
   }
   ResetFreeSearch();
+  ++FEdits;
 }
 
 Cardinal TStringArray::CellAddress(Integer c, Integer r) const {
@@ -341,6 +411,7 @@ bool TStringArray::RowEmpty(Integer ARow) const {
 
 void TStringArray::ClearRows(Integer From, Integer To) {
   if (From > To) return;
+  ++FEdits;
   for (TColumn& Column : FPoiArray) {
     std::fill(Column.begin() + (From - 1), Column.begin() + To, 0);
   }
@@ -403,6 +474,7 @@ bool TStringArray::Resize(Integer Nc, Integer Nr) {
   ClearRows(Nr + 1, std::min(FNRow, Alloc));
   ResetSortIndex();
   if (Reallocate) FitStorage(Nc, Alloc);
+  ++FEdits;
   FNCol = Nc;
   FNRow = Nr;
   Changed();
@@ -610,24 +682,13 @@ String TStringArray::SortKey(Integer c, Integer p) {
   return Key;
 }
 
-bool TStringArray::OutOfOrder(Integer a, Integer b, Integer Col, Integer ColSec, bool Ascending) {
-  const Integer Pa = FSortIx[Ix(a - 1)], Pb = FSortIx[Ix(b - 1)];
-  int Cmp;
-  if (!FOnBefSortExc) {
-    // Without a hook the keys are the cells themselves: compare their bytes by sort weight.
-    const TWeights& W = SortWeights();
-    Cmp = CompareFolded(CellBytes(Col, Pa), CellBytes(Col, Pb), W);
-    if (Cmp == 0 && ColSec > 0)
-      Cmp = CompareFolded(CellBytes(ColSec, Pa), CellBytes(ColSec, Pb), W);
-  } else {
-    String Ka = SortKey(Col, Pa), Kb = SortKey(Col, Pb);
-    if (Ka == Kb && ColSec > 0) {
-      Ka = SortKey(ColSec, Pa);
-      Kb = SortKey(ColSec, Pb);
-    }
-    Cmp = Ka.compare(Kb);
+int TStringArray::CompareByHook(Integer Pa, Integer Pb, Integer Col, Integer ColSec) {
+  String Ka = SortKey(Col, Pa), Kb = SortKey(Col, Pb);
+  if (Ka == Kb && ColSec > 0) {
+    Ka = SortKey(ColSec, Pa);
+    Kb = SortKey(ColSec, Pb);
   }
-  return Ascending ? Cmp > 0 : Cmp < 0;
+  return Ka.compare(Kb);
 }
 
 void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
@@ -640,6 +701,14 @@ void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
   }
   if (N > 1) {
     FSortIdentity = false;
+    // Without a hook the keys are the cells' texts, read straight from the pool. A handler may
+    // change the table: the reader is made again when the cells or the pool changed, and a
+    // handler that changes the number of rows ends the sort.
+    const auto ColumnOf = [this](Integer c) {
+      return c >= 0 && c <= FNCol ? FPoiArray[Ix(c)].data() : nullptr;
+    };
+    std::optional<TKeyReader> Reader;
+    std::uint64_t ReaderEdits = 0;
     Int64 K = 0;
     Integer G = N;
     bool Swapped;
@@ -647,14 +716,27 @@ void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
       G = NextGap(G);
       Swapped = false;
       for (Integer I = 1; I <= N - G; ++I) {
-        if (OutOfOrder(I, I + G, Col, ColSec, Ascending)) {
-          std::swap(FSortIx[Ix(I - 1)], FSortIx[Ix(I + G - 1)]);
+        Integer& A = FSortIx[Ix(I - 1)];
+        Integer& B = FSortIx[Ix(I + G - 1)];
+        int Cmp;
+        if (FOnBefSortExc) {
+          Cmp = CompareByHook(A, B, Col, ColSec);
+          if (FNRow != N) break;
+        } else {
+          if (!Reader || ReaderEdits != FEdits) {
+            Reader.emplace(FStgPool, N, ColumnOf(Col), ColSec > 0 ? ColumnOf(ColSec) : nullptr);
+            ReaderEdits = FEdits;
+          }
+          Cmp = Reader->Compare(A, B);
+        }
+        if (Ascending ? Cmp > 0 : Cmp < 0) {
+          std::swap(A, B);
           Swapped = true;
         }
         ++K;
       }
       if (FOnPercentDone) FOnPercentDone(this, Percent(K, Total));
-    } while (G > 1 || Swapped);
+    } while (FNRow == N && (G > 1 || Swapped));
     Changed();
   }
   if (FOnPercentDone) FOnPercentDone(this, 100);
@@ -667,35 +749,38 @@ void TStringArray::UnSort() {
 
 void TStringArray::CommitSorting() {
   if (FSortIdentity) return;
+  const std::size_t N = Ix(FNRow);
+  std::vector<Cardinal> Moved;
+  std::vector<Byte> Attributes;
+  // An order set by SetSortOrder may show a physical row twice: the display rows that repeat one.
+  std::vector<Integer> Repeated;
   try {
-    std::vector<Cardinal> Moved(Ix(FNRow));
-    for (TColumn& Column : FPoiArray) {
-      for (Integer i = 0; i < FNRow; ++i) Moved[Ix(i)] = Column[Ix(FSortIx[Ix(i)] - 1)];
-      std::copy(Moved.begin(), Moved.end(), Column.begin());
-    }
-    std::vector<Byte> Attributes(Ix(FNRow));
-    for (Integer i = 0; i < FNRow; ++i) Attributes[Ix(i)] = FRowAttrib[Ix(FSortIx[Ix(i)] - 1)];
-    std::copy(Attributes.begin(), Attributes.end(), FRowAttrib.begin());
-    // An order set by SetSortOrder may show a physical row twice: its second display row gets
-    // copies of the texts, so no two cells share a slot.
-    std::vector<bool> Shown(Ix(FNRow) + 1);
-    for (Integer i = 0; i < FNRow; ++i) {
-      const Integer p = FSortIx[Ix(i)];
-      if (!Shown[Ix(p)]) {
-        Shown[Ix(p)] = true;
-        continue;
-      }
-      for (Integer c = 0; c <= FNCol; ++c) {
-        const ShortString Text = ShortString::FromBytes(CellBytes(c, i + 1));
-        FPoiArray[Ix(c)][Ix(i)] = 0;
-        StoreBytes(c, i + 1, Text.Bytes());
-      }
+    Moved.resize(N);
+    Attributes.resize(N);
+    std::vector<bool> Shown(N + 1);
+    for (std::size_t i = 0; i < N; ++i) {
+      if (Shown[Ix(FSortIx[i])]) Repeated.push_back(static_cast<Integer>(i) + 1);
+      Shown[Ix(FSortIx[i])] = true;
     }
   } catch (const std::bad_alloc&) {
     throw EVYNDStructError(kNoMemory);
   }
-  FSortIdentity = false;  // the index still names the old rows until reset
+  for (TColumn& Column : FPoiArray) {
+    for (std::size_t i = 0; i < N; ++i) Moved[i] = Column[Ix(FSortIx[i] - 1)];
+    std::copy(Moved.begin(), Moved.end(), Column.begin());
+  }
+  for (std::size_t i = 0; i < N; ++i) Attributes[i] = FRowAttrib[Ix(FSortIx[i] - 1)];
+  std::copy(Attributes.begin(), Attributes.end(), FRowAttrib.begin());
   ResetSortIndex();
+  ++FEdits;
+  // A repeated row gets copies of the texts, so no two cells share a slot.
+  for (const Integer p : Repeated) {
+    for (Integer c = 0; c <= FNCol; ++c) {
+      const ShortString Text = ShortString::FromBytes(CellBytes(c, p));
+      FPoiArray[Ix(c)][Ix(p - 1)] = 0;
+      StoreBytes(c, p, Text.Bytes());
+    }
+  }
 }
 
 Integer TStringArray::GetSortOrder(Integer ix) const {
@@ -813,6 +898,8 @@ bool TStringArray::LoadFromXMLFile(const String& FName, const String& DataID) {
 // ---- Copying ------------------------------------------------------------------------------------
 
 void TStringArray::SwapContents(TStringArray& Other) noexcept {
+  ++FEdits;
+  ++Other.FEdits;
   std::swap(FNCol, Other.FNCol);
   std::swap(FNRow, Other.FNRow);
   std::swap(FRAllocated, Other.FRAllocated);

@@ -39,8 +39,8 @@
 //
 // Events. OnChange fires after every change of a cell, an attribute, the dimensions or the display
 // order, as each operation states; Clear, GarbageCollection, CommitSorting, SetSortOrder and
-// Assign fire none. Operations built on SetString and SetRowAttrib (Fill, CopyRow, InsertRow,
-// RemoveRow) fire once per cell and attribute they write.
+// Assign fire none. Fill, CopyRow, InsertRow and RemoveRow fire once for each cell and attribute
+// they write.
 //
 // Case. Every case-insensitive comparison of this class folds the letters A..Z only.
 //
@@ -71,6 +71,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -220,7 +221,10 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   Integer NumBuffers() const { return static_cast<Integer>(FStgPool.size()); }
   // Packs every page in place: the texts of the cells in page p are copied one after another from
   // offset 1 (columns 0..NrOfColumns, rows in physical order) and the cells follow them; the page
-  // count stays. Every cell keeps its text. No event; no allocation beyond one page image.
+  // count stays. Every cell keeps its text. No event. Time is linear in the cells and pages; the
+  // work takes one page image and an index of 8 bytes per non-empty cell (without the index, when
+  // memory is short, every page scans all cells). Raises EVYNDStructError, with nothing changed,
+  // when not even the page image can be had.
   void GarbageCollection();
   // The pool address of display cell (c, r): page number (from 1) in bits 31..16, the offset of
   // the text's length byte (from 1) in bits 15..0; 0 for an empty cell and out of range.
@@ -239,13 +243,16 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // OnPercentDone receives 0 first, the share of comparisons made after each pass (which can
   // exceed 100 when several passes of gap 1 are needed) and 100 last. OnChange fires once after
   // the passes when the table has more than one row. A column out of range reads empty keys. An
-  // exception from a handler ends the sort and keeps the exchanges made so far.
+  // exception from a handler ends the sort and keeps the exchanges made so far; so does a handler
+  // that changes the number of rows (the sort then ends as if finished).
   void Sort(Integer Col, Integer ColSec, bool Ascending);
   // The display order becomes the physical order; fires OnChange.
   void UnSort();
   // Moves the cells and attributes of every row to the physical row of its display position, so
   // the display order becomes the physical one while every display row shows what it showed. The
-  // texts stay where they are in the pool. No event.
+  // texts stay where they are in the pool. No event. An order set by SetSortOrder that shows a
+  // row twice gives the second display row copies of the texts (no two cells share a slot); rows
+  // it does not show are dropped. Raises EVYNDStructError when memory runs out.
   void CommitSorting();
   // The physical row shown at display row ix; -1 outside 1..NrOfRows.
   Integer GetSortOrder(Integer ix) const;
@@ -307,7 +314,7 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   void FitStorage(Integer Nc, Integer Alloc) noexcept;
   void ResetSortIndex() noexcept;
   void ResetFreeSearch() noexcept { FFreeFrom.fill(0); }
-  bool OutOfOrder(Integer a, Integer b, Integer Col, Integer ColSec, bool Ascending);
+  int CompareByHook(Integer Pa, Integer Pb, Integer Col, Integer ColSec);
   String SortKey(Integer c, Integer p);
   Double ReadNumber(Integer c, Integer r) const;
   bool ReadElement(TextFile& F);
@@ -328,6 +335,7 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // Bookkeeping that only saves time. The vectors may hold more than RowsAllocated rows; rows
   // beyond NrOfRows are always empty with attribute 0 and show themselves in the sort index.
   bool FSortIdentity = true;  // the display order is known to be the physical one
+  std::uint64_t FEdits = 0;   // counts changes of cells and pool, so a sort sees its handlers
   // FFreeFrom[n]: no page before it (0-based) has room for a text of length n. Free space only
   // shrinks between Clear and GarbageCollection, so each search for room starts there.
   std::array<Integer, 256> FFreeFrom{};
