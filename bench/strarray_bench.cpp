@@ -17,7 +17,9 @@
 // seeded) beside std::sort of the same keys in a std::vector<std::string> compared the same way
 // (A..Z folded, then by code units). Every iteration starts from the unsorted keys: UnSort for
 // the table, a fresh copy for the peer, both outside the timed part. The aim is at most 5 times
-// std::sort's time.
+// std::sort's time. The argument is the length of a prefix that every key shares (0: the plain
+// 8-character keys; 12: 20-character keys that differ only after their 12th character, so no
+// comparison is settled by the first 8 characters).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -40,6 +42,7 @@ constexpr vyn::Integer kRows = 1000;
 constexpr std::int64_t kCells = std::int64_t{kLastColumn + 1} * kRows;
 constexpr std::size_t kTextChars = 8;
 constexpr vyn::Integer kSortRows = 100000;
+constexpr std::size_t kMaxSharedPrefix = 12;
 constexpr unsigned kSeed = 20240611;
 
 // The 8-character text of cell number I: its number in base 52 over the letters of both cases,
@@ -142,18 +145,23 @@ BENCHMARK(BM_VectorOfStringMemory)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 // ---- Sort
 
-const std::vector<std::string>& SortKeys() {
-  static const std::vector<std::string> Keys = [] {
+// The sort keys: Prefix copies of "Shared-" cut to Prefix characters, then 8 random letters of both
+// cases (seeded). Prefix 0 is the plain case; a shared prefix makes every comparison look past the
+// first 8 characters.
+const std::vector<std::string>& SortKeys(std::size_t Prefix) {
+  static std::vector<std::vector<std::string>> Cache(kMaxSharedPrefix + 1);
+  std::vector<std::string>& Keys = Cache.at(Prefix);
+  if (Keys.empty()) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string Shared = std::string("Shared-Prefix-").substr(0, Prefix);
     std::mt19937 Gen(kSeed);
     std::uniform_int_distribution<int> Pick(0, 51);
-    std::vector<std::string> K(kSortRows);
-    for (std::string& Key : K) {
-      Key.resize(kTextChars);
-      for (char& Ch : Key) Ch = kLetters[Pick(Gen)];
+    Keys.resize(kSortRows);
+    for (std::string& Key : Keys) {
+      Key = Shared;
+      for (std::size_t I = 0; I < kTextChars; ++I) Key += kLetters[Pick(Gen)];
     }
-    return K;
-  }();
+  }
   return Keys;
 }
 
@@ -169,7 +177,7 @@ bool LessFolded(const std::string& A, const std::string& B) {
 }
 
 void BM_StringArraySort(benchmark::State& State) {
-  const std::vector<std::string>& Keys = SortKeys();
+  const std::vector<std::string>& Keys = SortKeys(static_cast<std::size_t>(State.range(0)));
   vyn::TStringArray Table(nullptr);
   Table.Resize(1, kSortRows);
   for (vyn::Integer R = 1; R <= kSortRows; ++R)
@@ -191,10 +199,10 @@ void BM_StringArraySort(benchmark::State& State) {
   }
   State.SetItemsProcessed(State.iterations() * kSortRows);
 }
-BENCHMARK(BM_StringArraySort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringArraySort)->Arg(0)->Arg(kMaxSharedPrefix)->Unit(benchmark::kMillisecond);
 
 void BM_StdSortFolded(benchmark::State& State) {
-  const std::vector<std::string>& Keys = SortKeys();
+  const std::vector<std::string>& Keys = SortKeys(static_cast<std::size_t>(State.range(0)));
   std::vector<std::string> Work;
   for (auto _ : State) {
     State.PauseTiming();
@@ -207,6 +215,6 @@ void BM_StdSortFolded(benchmark::State& State) {
     State.SkipWithError("std::sort left keys out of order");
   State.SetItemsProcessed(State.iterations() * kSortRows);
 }
-BENCHMARK(BM_StdSortFolded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSortFolded)->Arg(0)->Arg(kMaxSharedPrefix)->Unit(benchmark::kMillisecond);
 
 }  // namespace
