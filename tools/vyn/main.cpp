@@ -5,6 +5,7 @@
 //   vyn COMMAND ARGS...     run one command (see --help)
 //
 // Exit codes: 0 success, 1 the command failed, 2 bad arguments.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -50,11 +51,14 @@ void PrintHelp(std::FILE* Out) {
                "vyn %s - command-line tool of the vyn base library\n\n"
                "Usage: vyn COMMAND [ARGS...]\n\nCommands:\n",
                VYN_VERSION_STRING);
+  const auto HeadOf = [](const Command& C) {
+    return std::string(C.Name) + (C.Arguments.empty() ? "" : " ") + std::string(C.Arguments);
+  };
+  std::size_t Width = 0;
+  for (const Command& C : Commands()) Width = std::max(Width, HeadOf(C).size());
   for (const Command& C : Commands()) {
-    const std::string Head =
-        std::string(C.Name) + (C.Arguments.empty() ? "" : " ") + std::string(C.Arguments);
-    std::fprintf(Out, "  %-36s %.*s\n", Head.c_str(), static_cast<int>(C.Summary.size()),
-                 C.Summary.data());
+    std::fprintf(Out, "  %-*s %.*s\n", static_cast<int>(Width), HeadOf(C).c_str(),
+                 static_cast<int>(C.Summary.size()), C.Summary.data());
   }
   std::fprintf(Out,
                "\nOptions --help and --version may be given in place of a command.\n"

@@ -64,9 +64,11 @@
 //   &quot;, every other character outside U+0020..U+007E as a decimal reference &#N;. The file is
 //   therefore plain ASCII and every text (blanks at its ends, line breaks, "<", ">") survives.
 //
-// ReadFromOpenXMLFile finds the element by its opening tag, which stands on a line of its own (the
-// line, lower-cased, holds "<strarray" and "vyncsuite"), and then reads tag by tag with the tag
-// reader, so the inner tags may be laid out in any way. See its comment for the rules.
+// ReadFromOpenXMLFile finds the element line by line: a line holding a strarray tag (any letter
+// case) with sig "VYNCSuite" and vers "1.0" opens it, and what follows that tag on its line is not
+// read. Inside, it reads tag by tag with the tag reader, so line breaks between the inner tags, the
+// order of attributes and the letter case of names are free (inside a tag, only blanks separate the
+// name from its attributes, as the tag reader requires). See its comment for the rules.
 #pragma once
 
 #include <array>
@@ -281,15 +283,16 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // Raises EInOutError on failure.
   void SaveAsXMLFile(const String& FName, const String& DataID) const;
   // Reads from F, open for input, from where it stands: the first strarray element whose opening
-  // line carries sig "VYNCSuite" and, when DataID is not empty, an id equal to DataID with blanks
-  // trimmed and A..Z folded (an empty DataID takes the first element). Inside, numcols and numrows
-  // (val of at least 1) must come before the cells, each cell lies in the table they give, and the
-  // element ends with </strarray>; other tags are stepped over. Then the table takes exactly those
-  // dimensions and cells (attributes 0, physical display order, the pool packed anew, AllocRowsBy
-  // kept), fires OnChange once and the result is true. A file that is not ours, a broken element,
-  // dimensions larger than the file size can justify (more than 1,048,576 + 16 x file bytes
-  // cells) or a shortage of memory give false and leave the table unchanged. The content never
-  // raises; errors of the text file itself pass to the caller. F is left after the element read.
+  // tag carries sig "VYNCSuite", vers "1.0" and, when DataID is not empty, an id equal to DataID
+  // with blanks trimmed and A..Z folded (an empty DataID takes the first element). Inside,
+  // numcols and numrows (val of at least 1) must come before the cells, each cell lies in the table
+  // they give, and the element ends with </strarray>; other tags are stepped over. Then the table
+  // takes exactly those dimensions and cells (attributes 0, physical display order, the pool
+  // packed anew, AllocRowsBy kept), fires OnChange once and the result is true. A file that is
+  // not ours, a broken element, dimensions larger than the file size can justify (more than
+  // 1,048,576 + 16 x file bytes cells, column 0 counted) or a shortage of memory give false and
+  // leave the table unchanged. The content never raises; errors of the text file itself pass to
+  // the caller. F is left after the element read (after a failure, where reading stopped).
   bool ReadFromOpenXMLFile(TextFile& F, const String& DataID);
   // ReadFromOpenXMLFile on the file FName; a file that cannot be opened or read gives false.
   // Never raises.
