@@ -55,14 +55,23 @@ void GrowTo(std::vector<T>& V, std::size_t N) {
   V.resize(N);
 }
 
-// The sort weight of each Windows-1252 byte: its UTF-16 code unit with A..Z folded.
+// The character of each Windows-1252 byte.
 using TWeights = std::array<WideChar, 256>;
-const TWeights& SortWeights() {
+const TWeights& Win1252Chars() {
   static const TWeights W = [] {
     TWeights R{};
-    for (int B = 0; B < 256; ++B) {
-      const WideChar C = Win1252ToChar(static_cast<Byte>(B));
-      R[Ix(B)] = C >= u'A' && C <= u'Z' ? static_cast<WideChar>(C + 32) : C;
+    for (int B = 0; B < 256; ++B) R[Ix(B)] = Win1252ToChar(static_cast<Byte>(B));
+    return R;
+  }();
+  return W;
+}
+
+// The sort weight of each Windows-1252 byte: its character with A..Z folded.
+const TWeights& SortWeights() {
+  static const TWeights W = [] {
+    TWeights R = Win1252Chars();
+    for (WideChar& C : R) {
+      if (C >= u'A' && C <= u'Z') C = static_cast<WideChar>(C + 32);
     }
     return R;
   }();
@@ -675,20 +684,25 @@ void TStringArray::BeforeSortExchange(const String& InString, String& OutString)
   if (FOnBefSortExc) FOnBefSortExc(this, InString, OutString);
 }
 
-String TStringArray::SortKey(Integer c, Integer p) {
-  String Key;
-  BeforeSortExchange(Win1252ToString(CellBytes(c, p)), Key);
+void TStringArray::SortKey(Integer c, Integer p, String& Text, String& Key) {
+  const std::string_view Bytes = CellBytes(c, p);
+  Text.resize(Bytes.size());
+  const TWeights& Chars = Win1252Chars();
+  std::transform(Bytes.begin(), Bytes.end(), Text.begin(),
+                 [&](char B) { return Chars[static_cast<Byte>(B)]; });
+  BeforeSortExchange(Text, Key);
   FoldInPlace(Key);
-  return Key;
 }
 
-int TStringArray::CompareByHook(Integer Pa, Integer Pb, Integer Col, Integer ColSec) {
-  String Ka = SortKey(Col, Pa), Kb = SortKey(Col, Pb);
-  if (Ka == Kb && ColSec > 0) {
-    Ka = SortKey(ColSec, Pa);
-    Kb = SortKey(ColSec, Pb);
+int TStringArray::CompareByHook(Integer Pa, Integer Pb, Integer Col, Integer ColSec,
+                                TSortTexts& T) {
+  SortKey(Col, Pa, T.Text, T.KeyA);
+  SortKey(Col, Pb, T.Text, T.KeyB);
+  if (T.KeyA == T.KeyB && ColSec > 0) {
+    SortKey(ColSec, Pa, T.Text, T.KeyA);
+    SortKey(ColSec, Pb, T.Text, T.KeyB);
   }
-  return Ka.compare(Kb);
+  return T.KeyA.compare(T.KeyB);
 }
 
 void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
@@ -708,6 +722,7 @@ void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
       return c >= 0 && c <= FNCol ? FPoiArray[Ix(c)].data() : nullptr;
     };
     std::optional<TKeyReader> Reader;
+    TSortTexts Texts;  // reused, so that the hook's comparisons allocate little
     std::uint64_t ReaderEdits = 0;
     Int64 K = 0;
     Integer G = N;
@@ -720,7 +735,7 @@ void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
         Integer& B = FSortIx[Ix(I + G - 1)];
         int Cmp;
         if (FOnBefSortExc) {
-          Cmp = CompareByHook(A, B, Col, ColSec);
+          Cmp = CompareByHook(A, B, Col, ColSec, Texts);
           if (FNRow != N) break;
         } else {
           if (!Reader || ReaderEdits != FEdits) {

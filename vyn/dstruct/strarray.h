@@ -317,8 +317,12 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   void FitStorage(Integer Nc, Integer Alloc) noexcept;
   void ResetSortIndex() noexcept;
   void ResetFreeSearch() noexcept { FFreeFrom.fill(0); }
-  int CompareByHook(Integer Pa, Integer Pb, Integer Col, Integer ColSec);
-  String SortKey(Integer c, Integer p);
+  struct TSortTexts {
+    String Text, KeyA, KeyB;
+  };
+  int CompareByHook(Integer Pa, Integer Pb, Integer Col, Integer ColSec, TSortTexts& T);
+  // The key of cell (c, p) through BeforeSortExchange, A..Z folded; Text holds the cell's text.
+  void SortKey(Integer c, Integer p, String& Text, String& Key);
   Double ReadNumber(Integer c, Integer r) const;
   bool ReadElement(TextFile& F);
   void SwapContents(TStringArray& Other) noexcept;
