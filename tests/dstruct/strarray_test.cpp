@@ -408,6 +408,29 @@ TEST(TStringArray, RemoveRowKeepsTheSortedOrder) {
   EXPECT_EQ(Column(A, 1), (std::vector<String>{u"x", u"a", u"c", u""}));
 }
 
+TEST(TStringArray, RowHandlersSeeWholeRowsAndMayChangeTheTable) {
+  TStringArray A(nullptr);
+  FillColumn(A, {u"a", u"b", u"c"});
+  std::vector<std::vector<String>> Seen;
+  A.SetOnChange([&](TObject*) { Seen.push_back(Column(A, 1)); });
+  A.InsertRow(1);
+  ASSERT_EQ(Seen.size(), 1u + 4 * 3);  // the growth; rows 1..4 of two cells and an attribute
+  for (const auto& S : Seen) EXPECT_EQ(S, (std::vector<String>{u"", u"a", u"b", u"c"}));
+  Seen.clear();
+  A.RemoveRow(2);
+  ASSERT_EQ(Seen.size(), 2u * 3 + 1);  // rows 2..3 moved up; the shrinking
+  for (const auto& S : Seen) EXPECT_EQ(S, (std::vector<String>{u"", u"b", u"c"}));
+  // A handler that shrinks the table at the first event.
+  A.SetOnChange([&](TObject*) {
+    if (A.NrOfColumns() == 1) A.Resize(2, 1);
+  });
+  A.InsertRow(2);
+  EXPECT_EQ(A.NrOfRows(), 1);
+  A.Resize(1, 5);
+  A.RemoveRow(5);
+  EXPECT_EQ(A.NrOfRows(), 1);
+}
+
 TEST(TStringArray, RemovingTheOnlyRowEmptiesIt) {
   TStringArray A(nullptr);
   A.SetString(0, 1, u"zero");

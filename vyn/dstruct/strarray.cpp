@@ -225,7 +225,7 @@ TStringArray::~TStringArray() = default;
 // ---- Pool ---------------------------------------------------------------------------------------
 
 std::string_view TStringArray::CellBytes(Integer c, Integer p) const {
-  if (c < 0 || c > FNCol) return {};
+  if (c < 0 || c > FNCol || p > FNRow) return {};
   const Cardinal A = FPoiArray[Ix(c)][Ix(p - 1)];
   if (A == 0) return {};
   const Byte* Slot = FStgPool[Ix(PageOf(A) - 1)]->data() + (OffsetOf(A) - 1);
@@ -350,7 +350,7 @@ void TStringArray::SetString(Integer c, Integer r, const ShortString& s) {
   Changed();
 }
 
-Double TStringArray::ReadNumber(Integer c, Integer r) const {
+Double TStringArray::GetAsNumber(Integer c, Integer r) const {
   const String Cell = GetString(c, r);
   String Text = Cell;
   const std::size_t First = Text.find_first_not_of(u' ');
@@ -365,13 +365,9 @@ Double TStringArray::ReadNumber(Integer c, Integer r) const {
   return Value;
 }
 
-Double TStringArray::GetAsNumber(Integer c, Integer r) const {
-  return ReadNumber(c, r);
-}
-
 Integer TStringArray::GetAsInteger(Integer c, Integer r) const {
   constexpr Double Bound = 2147483647.0;
-  const Double V = ReadNumber(c, r);
+  const Double V = GetAsNumber(c, r);
   if (V < -Bound) return -kMaxInteger;
   if (V > Bound) return kMaxInteger;
   const Double Floor = std::floor(V);
@@ -469,6 +465,12 @@ void TStringArray::FitStorage(Integer Nc, Integer Alloc) noexcept {
 
 bool TStringArray::Resize(Integer Nc, Integer Nr) {
   if (Nc == FNCol && Nr == FNRow) return true;
+  if (!Reshape(Nc, Nr)) return false;
+  Changed();
+  return true;
+}
+
+bool TStringArray::Reshape(Integer Nc, Integer Nr) {
   if (Nc <= 0 || Nr <= 0 || Nc == kMaxInteger) return false;
   const bool Reallocate = Nc != FNCol || Nr > FRAllocated;
   Integer Alloc = FRAllocated;
@@ -486,8 +488,11 @@ bool TStringArray::Resize(Integer Nc, Integer Nr) {
   ++FEdits;
   FNCol = Nc;
   FNRow = Nr;
-  Changed();
   return true;
+}
+
+void TStringArray::FireChanged(Int64 Count) {
+  for (; Count > 0; --Count) Changed();
 }
 
 void TStringArray::SetNrCols(Integer Nc) {
@@ -512,25 +517,21 @@ void TStringArray::InsertRow(Integer r) {
   for (Integer I = 0; I <= OldRows; ++I) {
     if (I != r - 1 && Order[Ix(I)] >= P) ++Order[Ix(I)];
   }
-  SetNrRows(OldRows + 1);
-  if (FNRow != OldRows + 1) throw EVYNDStructError(kNoMemory);
+  if (!Reshape(FNCol, OldRows + 1)) throw EVYNDStructError(kNoMemory);
   // Physical rows P..OldRows move one place down, starting from the last; row P becomes empty.
-  for (Integer Row = OldRows; Row >= P; --Row) {
-    for (TColumn& Column : FPoiArray) {
-      Column[Ix(Row)] = Column[Ix(Row - 1)];
-      Changed();
-    }
-    FRowAttrib[Ix(Row)] = FRowAttrib[Ix(Row - 1)];
-    Changed();
-  }
   for (TColumn& Column : FPoiArray) {
+    std::copy_backward(Column.begin() + (P - 1), Column.begin() + OldRows,
+                       Column.begin() + (OldRows + 1));
     Column[Ix(P - 1)] = 0;
-    Changed();
   }
+  std::copy_backward(FRowAttrib.begin() + (P - 1), FRowAttrib.begin() + OldRows,
+                     FRowAttrib.begin() + (OldRows + 1));
   FRowAttrib[Ix(P - 1)] = 0;
-  Changed();
   std::copy(Order.begin(), Order.end(), FSortIx.begin());
   FSortIdentity = false;
+  // One event for the growth and one for each cell and attribute written (rows P..OldRows + 1),
+  // fired once the table is whole again, so that no handler sees it half moved.
+  FireChanged(1 + Int64{OldRows - P + 2} * (FNCol + 2));
 }
 
 void TStringArray::RemoveRow(Integer r) {
@@ -547,17 +548,15 @@ void TStringArray::RemoveRow(Integer r) {
   // Entries above the removed row move up one; min() keeps an order set by SetSortOrder that
   // names a row twice inside the table.
   for (Integer& E : Order) E = std::min(E > P ? E - 1 : E, NewRows);
-  for (Integer Row = P; Row <= NewRows; ++Row) {
-    for (TColumn& Column : FPoiArray) {
-      Column[Ix(Row - 1)] = Column[Ix(Row)];
-      Changed();
-    }
-    FRowAttrib[Ix(Row - 1)] = FRowAttrib[Ix(Row)];
-    Changed();
+  for (TColumn& Column : FPoiArray) {
+    std::copy(Column.begin() + P, Column.begin() + FNRow, Column.begin() + (P - 1));
   }
-  SetNrRows(NewRows);  // empties the last physical row, whose cells moved up
+  std::copy(FRowAttrib.begin() + P, FRowAttrib.begin() + FNRow, FRowAttrib.begin() + (P - 1));
+  Reshape(FNCol, NewRows);  // empties the last physical row, whose cells moved up
   std::copy(Order.begin(), Order.end(), FSortIx.begin());
   FSortIdentity = false;
+  // One event for each cell and attribute written (rows P..NewRows) and one for the shrinking.
+  FireChanged(Int64{NewRows - P + 1} * (FNCol + 2) + 1);
 }
 
 void TStringArray::CopyRow(Integer Source, Integer Target) {
@@ -731,8 +730,7 @@ void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
       G = NextGap(G);
       Swapped = false;
       for (Integer I = 1; I <= N - G; ++I) {
-        Integer& A = FSortIx[Ix(I - 1)];
-        Integer& B = FSortIx[Ix(I + G - 1)];
+        const Integer A = FSortIx[Ix(I - 1)], B = FSortIx[Ix(I + G - 1)];
         int Cmp;
         if (FOnBefSortExc) {
           Cmp = CompareByHook(A, B, Col, ColSec, Texts);
@@ -745,7 +743,8 @@ void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
           Cmp = Reader->Compare(A, B);
         }
         if (Ascending ? Cmp > 0 : Cmp < 0) {
-          std::swap(A, B);
+          FSortIx[Ix(I - 1)] = B;
+          FSortIx[Ix(I + G - 1)] = A;
           Swapped = true;
         }
         ++K;

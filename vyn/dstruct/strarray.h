@@ -40,7 +40,8 @@
 // Events. OnChange fires after every change of a cell, an attribute, the dimensions or the display
 // order, as each operation states; Clear, GarbageCollection, CommitSorting, SetSortOrder and
 // Assign fire none. Fill, CopyRow, InsertRow and RemoveRow fire once for each cell and attribute
-// they write.
+// they write; InsertRow and RemoveRow fire their events when they are done, so a handler never
+// sees a row half moved and may change the table.
 //
 // Case. Every case-insensitive comparison of this class folds the letters A..Z only.
 //
@@ -165,15 +166,16 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // SetNrRows(NrOfRows + 1); returns the new NrOfRows.
   Integer AddRow();
   // Inserts an empty row (attribute 0) at display row r, 1..NrOfRows (otherwise nothing happens).
-  // The other rows keep their display order, the sorted order included. OnChange fires for the
-  // growth of the table and once for each cell and attribute of the physical rows that move (the
-  // cells move their pool addresses; no text is copied). When the table cannot grow for lack of
-  // memory, raises EVYNDStructError and changes nothing.
+  // The other rows keep their display order, the sorted order included. Cells move by their pool
+  // addresses; no text is copied. Then OnChange fires once for the growth of the table and once
+  // for each cell and attribute written: those of the physical rows that moved down and of the
+  // emptied one. When the table cannot grow for lack of memory, raises EVYNDStructError and
+  // changes nothing.
   void InsertRow(Integer r);
   // Removes display row r, 1..NrOfRows (otherwise nothing happens); the other rows keep their
-  // display order. OnChange fires once for each cell and attribute of the physical rows that move
-  // up and once for the shrinking of the table. The only row of a one-row table is not removed but
-  // emptied (cells through SetString, attribute 0 through SetRowAttrib).
+  // display order. Then OnChange fires once for each cell and attribute of the physical rows that
+  // moved up and once for the shrinking of the table. The only row of a one-row table is not
+  // removed but emptied (cells through SetString, attribute 0 through SetRowAttrib).
   void RemoveRow(Integer r);
   // Writes every cell (columns 0..NrOfColumns) and the attribute of display row Source to display
   // row Target through SetString and SetRowAttrib, when both are in 1..NrOfRows.
@@ -313,6 +315,8 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   std::string_view CellBytes(Integer c, Integer p) const;  // p: physical row
   void StoreBytes(Integer c, Integer p, std::string_view s);
   void ClearRows(Integer From, Integer To);  // physical rows, every column, attributes too
+  bool Reshape(Integer Nc, Integer Nr);      // Resize without the event (and without its shortcut)
+  void FireChanged(Int64 Count);
   bool GrowStorage(Integer Nc, Integer Alloc);
   void FitStorage(Integer Nc, Integer Alloc) noexcept;
   void ResetSortIndex() noexcept;
@@ -323,7 +327,6 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   int CompareByHook(Integer Pa, Integer Pb, Integer Col, Integer ColSec, TSortTexts& T);
   // The key of cell (c, p) through BeforeSortExchange, A..Z folded; Text holds the cell's text.
   void SortKey(Integer c, Integer p, String& Text, String& Key);
-  Double ReadNumber(Integer c, Integer r) const;
   bool ReadElement(TextFile& F);
   void SwapContents(TStringArray& Other) noexcept;
 
