@@ -17,6 +17,8 @@
 #include "vyn/dstruct/dstruct.h"
 #include "vyn/platform/strings.h"
 
+#include "tests/support/scratch_dir.h"
+
 namespace vyn {
 namespace {
 
@@ -64,30 +66,15 @@ class TTrickleStream : public TBytesStream {
   Int64 FMaxRead;
 };
 
-// A scratch directory under /tmp, removed with everything in it.
-class TScratchDir {
- public:
-  TScratchDir() {
-    std::string Template = "/tmp/vyn_checksums_XXXXXX";
-    if (::mkdtemp(Template.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    FPath = Template;
-  }
-  ~TScratchDir() {
-    std::error_code Ignored;
-    std::filesystem::remove_all(FPath, Ignored);
-  }
-  std::string Write(const std::string& Name, const TBytes& Data) const {
-    const std::string P = FPath + "/" + Name;
-    std::ofstream(P, std::ios::binary)
-        .write(reinterpret_cast<const char*>(Data.data()),
-               static_cast<std::streamsize>(Data.size()));
-    return P;
-  }
-  const std::string& Path() const { return FPath; }
+using testutil::TScratch;
 
- private:
-  std::string FPath;
-};
+// Writes Data to the file Name of Dir and returns its host name.
+std::string WriteFile(const TScratch& Dir, const std::string& Name, const TBytes& Data) {
+  const std::string P = Dir.Host(Name);
+  std::ofstream(P, std::ios::binary)
+      .write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
+  return P;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Bit-by-bit references: polynomial division one message bit at a time, no tables.
@@ -233,7 +220,7 @@ TEST(Crc32Update, BothPathsMatchTheBitwiseReference) {
 }
 
 TEST(CalcCRC32ofFile, GivesTheBufferCRCOrZeroOnFailure) {
-  TScratchDir Dir;
+  TScratch Dir;
   std::mt19937 Gen(4096);
   const TBytes Data = RandomBytes(Gen, 3 * 4096 + 77);  // several read blocks and a short one
   const TBytes Check = Bytes("123456789");
@@ -243,10 +230,10 @@ TEST(CalcCRC32ofFile, GivesTheBufferCRCOrZeroOnFailure) {
     Cardinal Expected;
   };
   const Row Rows[] = {
-      {"blocks of 4096 and a rest", Utf8ToString(Dir.Write("data.bin", Data)),
+      {"blocks of 4096 and a rest", Utf8ToString(WriteFile(Dir, "data.bin", Data)),
        BitwiseCrc32(Data, Data.size())},
-      {"check value", Utf8ToString(Dir.Write("check.txt", Check)), 0xCBF43926},
-      {"empty file", Utf8ToString(Dir.Write("empty.bin", {})), 0},
+      {"check value", Utf8ToString(WriteFile(Dir, "check.txt", Check)), 0xCBF43926},
+      {"empty file", Utf8ToString(WriteFile(Dir, "empty.bin", {})), 0},
       {"Windows-form name", u"C:" + Utf8ToString(Dir.Path()) + u"\\check.txt", 0xCBF43926},
       {"missing file", Utf8ToString(Dir.Path() + "/missing.bin"), 0},
       {"directory", Utf8ToString(Dir.Path()), 0},
@@ -527,8 +514,8 @@ TEST(SHA1FromString, DigestsTheUtf16LowByteFirstForm) {
 }
 
 TEST(SHA1FromFile, DigestsTheFileAndLetsTheOpenErrorThrough) {
-  TScratchDir Dir;
-  const std::string Name = Dir.Write("abc.txt", Bytes("abc"));
+  TScratch Dir;
+  const std::string Name = WriteFile(Dir, "abc.txt", Bytes("abc"));
   EXPECT_EQ(SHA1DigestToHex(SHA1FromFile(Utf8ToString(Name))),
             u"A9993E364706816ABA3E25717850C26C9CD0D89D");
   EXPECT_THROW(SHA1FromFile(Utf8ToString(Dir.Path() + "/missing")), EFOpenError);

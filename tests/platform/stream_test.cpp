@@ -20,38 +20,12 @@
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/strings.h"
 
+#include "tests/support/scratch_dir.h"
+
 namespace vyn {
 namespace {
 
-// A directory of its own under /tmp, removed with everything in it.
-class TScratchDir {
- public:
-  TScratchDir() {
-    char Template[] = "/tmp/vyn-stream-XXXXXX";
-    if (::mkdtemp(Template) == nullptr) throw std::runtime_error("mkdtemp failed");
-    FPath = Template;
-  }
-  ~TScratchDir() {
-    std::error_code Ignored;
-    std::filesystem::remove_all(FPath, Ignored);
-  }
-  TScratchDir(const TScratchDir&) = delete;
-  TScratchDir& operator=(const TScratchDir&) = delete;
-
-  // The host path of Name in the directory.
-  std::string Host(const std::string& Name) const { return FPath + "/" + Name; }
-  // The same file as a library name, "/tmp/vyn-stream-.../Name".
-  String File(const std::string& Name) const { return Utf8ToString(Host(Name)); }
-  // The same file in drive form, "C:\tmp\vyn-stream-...\Name".
-  String DriveFile(const std::string& Name) const {
-    String S = u"C:" + File(Name);
-    std::replace(S.begin(), S.end(), u'/', u'\\');
-    return S;
-  }
-
- private:
-  std::string FPath;
-};
+using TScratchDir = testutil::TScratch;
 
 TBytes ReadHostFile(const std::string& Path) {
   std::ifstream In(Path, std::ios::binary);
@@ -87,7 +61,7 @@ const StreamKind Kinds[] = {
     {"memory", [](const TScratchDir&) { return std::make_unique<TMemoryStream>(); }},
     {"file",
      [](const TScratchDir& Dir) {
-       return std::make_unique<TFileStream>(Dir.File("s.bin"), fmCreate);
+       return std::make_unique<TFileStream>(Utf8ToString(Dir.Host("s.bin")), fmCreate);
      }},
     {"string", [](const TScratchDir&) { return std::make_unique<TStringStream>(); }},
 };
@@ -348,7 +322,7 @@ TEST(TFileStream, BehavesExactlyAsAnUnbufferedStream) {
   for (const unsigned Seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     SCOPED_TRACE("seed " + std::to_string(Seed));
     TScratchDir Dir;
-    TFileStream File(Dir.File("diff.bin"), fmCreate);
+    TFileStream File(Utf8ToString(Dir.Host("diff.bin")), fmCreate);
     TMemoryStream Mem;
     std::mt19937_64 Rng(Seed);
     auto Rand = [&](Int64 Lo, Int64 Hi) {  // Lo..Hi inclusive
@@ -500,7 +474,7 @@ TEST(TFileStream, MixedOperationsSeeTheirOwnWrites) {
     TScratchDir Dir;
     TMemoryStream Mem;
     R.Steps(Mem);  // the reference passes too, or the row itself is wrong
-    TFileStream File(Dir.File("m.bin"), fmCreate);
+    TFileStream File(Utf8ToString(Dir.Host("m.bin")), fmCreate);
     R.Steps(File);
     File.FlushBuffers();
     EXPECT_EQ(ReadHostFile(Dir.Host("m.bin")), StreamBytes(Mem));
@@ -514,11 +488,11 @@ TEST(TFileStream, ReopenedFileReadsBack) {
   TScratchDir Dir;
   const TBytes Data = Iota(200000);
   {
-    TFileStream Out(Dir.File("r.bin"), fmCreate);
+    TFileStream Out(Utf8ToString(Dir.Host("r.bin")), fmCreate);
     for (Byte B : Data) ASSERT_EQ(Out.Write(&B, 1), 1);
   }  // the destructor flushes
   {
-    TFileStream In(Dir.File("r.bin"), fmOpenRead | fmShareDenyNone);
+    TFileStream In(Utf8ToString(Dir.Host("r.bin")), fmOpenRead | fmShareDenyNone);
     EXPECT_EQ(In.Size(), static_cast<Int64>(Data.size()));
     TBytes Back;
     Byte B;
@@ -526,7 +500,7 @@ TEST(TFileStream, ReopenedFileReadsBack) {
     EXPECT_EQ(Back, Data);
   }
   {
-    TFileStream Update(Dir.File("r.bin"), fmOpenReadWrite);  // keeps the contents
+    TFileStream Update(Utf8ToString(Dir.Host("r.bin")), fmOpenReadWrite);  // keeps the contents
     EXPECT_EQ(Update.Size(), static_cast<Int64>(Data.size()));
     Update.SetPosition(5);
     const Byte Patch[] = {0, 0};
@@ -536,7 +510,7 @@ TEST(TFileStream, ReopenedFileReadsBack) {
   Expected[5] = Expected[6] = 0;
   EXPECT_EQ(ReadHostFile(Dir.Host("r.bin")), Expected);
   {
-    TFileStream Again(Dir.File("r.bin"), fmCreate);  // truncates
+    TFileStream Again(Utf8ToString(Dir.Host("r.bin")), fmCreate);  // truncates
     EXPECT_EQ(Again.Size(), 0);
   }
   EXPECT_TRUE(ReadHostFile(Dir.Host("r.bin")).empty());
@@ -544,7 +518,7 @@ TEST(TFileStream, ReopenedFileReadsBack) {
 
 TEST(TFileStream, DriveFormAndHostFormNameTheSameFile) {
   TScratchDir Dir;
-  const String Drive = Dir.DriveFile("same.bin");
+  const String Drive = Dir.Name("same.bin");
   ASSERT_EQ(Drive.substr(0, 7), u"C:\\tmp\\");
   {
     TFileStream Out(Drive, fmCreate);
@@ -552,8 +526,8 @@ TEST(TFileStream, DriveFormAndHostFormNameTheSameFile) {
     const TBytes Data{4, 5, 6};
     Out.WriteBuffer(Data.data(), 3);
   }
-  TFileStream In(Dir.File("same.bin"), fmOpenRead);
-  EXPECT_EQ(In.FileName(), Dir.File("same.bin"));
+  TFileStream In(Utf8ToString(Dir.Host("same.bin")), fmOpenRead);
+  EXPECT_EQ(In.FileName(), Utf8ToString(Dir.Host("same.bin")));
   EXPECT_EQ(StreamBytes(In), (TBytes{4, 5, 6}));
 }
 
@@ -562,7 +536,7 @@ TEST(TFileStream, AccessModesLimitReadingAndWriting) {
   WriteHostFile(Dir.Host("m.bin"), {1, 2, 3});
   Byte B = 0xEE;
   {
-    TFileStream ReadOnly(Dir.File("m.bin"), fmOpenRead);
+    TFileStream ReadOnly(Utf8ToString(Dir.Host("m.bin")), fmOpenRead);
     EXPECT_EQ(ReadOnly.Write(&B, 1), 0);
     EXPECT_THROW(ReadOnly.WriteBuffer(&B, 1), EWriteError);
     EXPECT_THROW(ReadOnly.SetSize(1), EWriteError);
@@ -571,7 +545,7 @@ TEST(TFileStream, AccessModesLimitReadingAndWriting) {
     EXPECT_EQ(B, 1);
   }
   {
-    TFileStream WriteOnly(Dir.File("m.bin"), fmOpenWrite);
+    TFileStream WriteOnly(Utf8ToString(Dir.Host("m.bin")), fmOpenWrite);
     B = 0xEE;
     EXPECT_EQ(WriteOnly.Read(&B, 1), 0);
     EXPECT_EQ(B, 0xEE);
@@ -592,9 +566,9 @@ TEST(TFileStream, OpenAndCreateFailuresNameTheFile) {
     bool Create;  // EFCreateError rather than EFOpenError
     String Message;
   };
-  const String Missing = Dir.DriveFile("missing.bin");
-  const String NoDir = Dir.DriveFile("nodir\\x.bin");
-  const String SubDir = Dir.File("sub");
+  const String Missing = Dir.Name("missing.bin");
+  const String NoDir = Dir.Name("nodir\\x.bin");
+  const String SubDir = Utf8ToString(Dir.Host("sub"));
   const Row Rows[] = {
       {"missing file", Missing, fmOpenRead, false,
        u"Cannot open file \"" + Missing + u"\". No such file or directory"},
@@ -670,13 +644,13 @@ TEST(TMemoryStream, FileRoundTripAndLoadFromStream) {
   TMemoryStream Mem;
   const TBytes Data = Iota(70000, 3);
   Mem.WriteBuffer(Data.data(), static_cast<Int64>(Data.size()));
-  Mem.SaveToFile(Dir.DriveFile("mem.bin"));
+  Mem.SaveToFile(Dir.Name("mem.bin"));
   EXPECT_EQ(ReadHostFile(Dir.Host("mem.bin")), Data);
 
   TMemoryStream Loaded;
   const Byte Old[] = {1, 2, 3};
   Loaded.WriteBuffer(Old, 3);
-  Loaded.LoadFromFile(Dir.File("mem.bin"));
+  Loaded.LoadFromFile(Utf8ToString(Dir.Host("mem.bin")));
   EXPECT_EQ(Loaded.Position(), 0);
   EXPECT_EQ(TBytes(Loaded.Memory(), Loaded.Memory() + Loaded.Size()), Data);
 
@@ -693,7 +667,7 @@ TEST(TMemoryStream, FileRoundTripAndLoadFromStream) {
   Loaded.SaveToStream(Dest);
   EXPECT_EQ(StreamBytes(Dest), (TBytes{1, 1, 2, 3}));
 
-  EXPECT_THROW(Loaded.LoadFromFile(Dir.File("absent.bin")), EFOpenError);
+  EXPECT_THROW(Loaded.LoadFromFile(Utf8ToString(Dir.Host("absent.bin"))), EFOpenError);
   EXPECT_EQ(StreamBytes(Loaded), TBytes(Old, Old + 3));
 }
 

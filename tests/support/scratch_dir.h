@@ -30,6 +30,8 @@ class TScratch {
   TScratch(const TScratch&) = delete;
   TScratch& operator=(const TScratch&) = delete;
 
+  // The directory's host name.
+  const std::string& Path() const { return FDir; }
   // The host name and the Windows-form name of a file in the directory.
   std::string Host(const std::string& Name) const { return FDir + "/" + Name; }
   String Name(const std::string& Name) const { return WindowsPath(Host(Name)); }
