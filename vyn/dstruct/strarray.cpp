@@ -111,15 +111,18 @@ const std::array<Byte, 256>& SortRanks() {
 // Reads the keys of a sort straight from the pool: the texts of column Col, and of Sec when the
 // Col keys are equal, in physical rows 1..Rows; a null column reads empty texts. The ranks of
 // the first eight characters of every Col key are packed into one number, so most comparisons
-// look at one number per row and read no text.
+// look at one number per row and read no text. Without memory for those numbers it reads the
+// texts every time; it never raises.
 class TKeyReader {
  public:
   TKeyReader(const std::vector<std::unique_ptr<TStringPool>>& Pool, Integer Rows,
              const Cardinal* Col, const Cardinal* Sec)
-      : FCol(Col), FSec(Sec), FWeights(SortWeights()) {
-    FPages.reserve(Pool.size());
-    for (const auto& Page : Pool) FPages.push_back(Page->data());
-    FPrefix.resize(Ix(Rows));
+      : FPool(Pool), FCol(Col), FSec(Sec), FWeights(SortWeights()) {
+    try {
+      FPrefix.resize(Ix(Rows));
+    } catch (const std::bad_alloc&) {
+      return;
+    }
     const auto& Ranks = SortRanks();
     for (Integer p = 1; p <= Rows; ++p) {
       const std::string_view T = Text(FCol, p);
@@ -132,8 +135,10 @@ class TKeyReader {
 
   // Row Pa against row Pb: <0, 0 or >0.
   int Compare(Integer Pa, Integer Pb) const {
-    const std::uint64_t A = FPrefix[Ix(Pa - 1)], B = FPrefix[Ix(Pb - 1)];
-    if (A != B) return A < B ? -1 : 1;
+    if (!FPrefix.empty()) {
+      const std::uint64_t A = FPrefix[Ix(Pa - 1)], B = FPrefix[Ix(Pb - 1)];
+      if (A != B) return A < B ? -1 : 1;
+    }
     const int Cmp = CompareFolded(Text(FCol, Pa), Text(FCol, Pb), FWeights);
     return Cmp != 0 || FSec == nullptr ? Cmp
                                        : CompareFolded(Text(FSec, Pa), Text(FSec, Pb), FWeights);
@@ -143,12 +148,12 @@ class TKeyReader {
   std::string_view Text(const Cardinal* Column, Integer p) const {
     if (Column == nullptr || Column[p - 1] == 0) return {};
     const Cardinal A = Column[p - 1];
-    const Byte* Slot = FPages[Ix(PageOf(A) - 1)] + (OffsetOf(A) - 1);
+    const Byte* Slot = FPool[Ix(PageOf(A) - 1)]->data() + (OffsetOf(A) - 1);
     return {reinterpret_cast<const char*>(Slot + 1), *Slot};
   }
 
-  std::vector<const Byte*> FPages;
-  std::vector<std::uint64_t> FPrefix;  // by physical row
+  const std::vector<std::unique_ptr<TStringPool>>& FPool;
+  std::vector<std::uint64_t> FPrefix;  // by physical row; empty without memory
   const Cardinal* FCol;
   const Cardinal* FSec;
   const TWeights& FWeights;
