@@ -93,20 +93,21 @@ Integer WholeDecimal(const String& Text) {
 // or less skipped, then the characters above 32, which must be a decimal 32-bit integer. A line
 // that ends before the token is a truncated line.
 Integer ScanToken(const String& Line, std::size_t& Pos) {
-  while (Pos < Line.size() && Line[Pos] <= u' ') ++Pos;
-  const std::size_t Start = Pos;
-  while (Pos < Line.size() && Line[Pos] > u' ') ++Pos;
-  if (Pos == Start) throw TBadFile{};
-  std::size_t P = Start;
-  const bool Negative = Line[P] == u'-';
-  if (Line[P] == u'+' || Line[P] == u'-') ++P;
-  if (P == Pos) throw TBadFile{};
+  const std::size_t N = Line.size();
+  const char16_t* S = Line.data();
+  while (Pos < N && S[Pos] <= u' ') ++Pos;
+  if (Pos == N) throw TBadFile{};
+  const bool Negative = S[Pos] == u'-';
+  if (S[Pos] == u'+' || S[Pos] == u'-') ++Pos;
+  const std::size_t Digits = Pos;
   std::int64_t V = 0;
-  for (; P < Pos; ++P) {
-    if (Line[P] < u'0' || Line[P] > u'9') throw TBadFile{};
-    V = V * 10 + (Line[P] - u'0');
+  for (; Pos < N && S[Pos] > u' '; ++Pos) {
+    const unsigned D = static_cast<unsigned>(S[Pos]) - u'0';
+    if (D > 9) throw TBadFile{};
+    V = V * 10 + D;
     if (V > std::int64_t{INT32_MAX} + 1) throw TBadFile{};
   }
+  if (Pos == Digits) throw TBadFile{};
   if (Negative) V = -V;
   if (V > INT32_MAX) throw TBadFile{};
   return static_cast<Integer>(V);
