@@ -15,6 +15,8 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "vyn/platform/exceptions.h"
@@ -634,6 +636,94 @@ TEST(TFileStream, FailedFlushIsReportedOnce) {
   TMemoryStream Mem;
   Mem.WriteBuffer("abc", 3);
   EXPECT_THROW(Mem.SaveToFile(u"/dev/full"), EWriteError);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files that cannot seek, and read errors
+
+// A pipe whose write end a thread fills with Data and then closes; Name() opens its read end.
+class TFilledPipe {
+ public:
+  explicit TFilledPipe(TBytes Data) : FData(std::move(Data)) {
+    if (::pipe(FEnds) != 0) throw std::runtime_error("pipe failed");
+    FWriter = std::thread([this] {
+      std::size_t Done = 0;
+      while (Done < FData.size()) {
+        const ssize_t N = ::write(FEnds[1], FData.data() + Done, FData.size() - Done);
+        if (N <= 0) break;
+        Done += static_cast<std::size_t>(N);
+      }
+      ::close(FEnds[1]);
+    });
+  }
+  ~TFilledPipe() {
+    FWriter.join();
+    ::close(FEnds[0]);
+  }
+  String Name() const { return Utf8ToString("/proc/self/fd/" + std::to_string(FEnds[0])); }
+
+ private:
+  TBytes FData;
+  int FEnds[2] = {-1, -1};
+  std::thread FWriter;
+};
+
+TEST(TFileStream, PipeIsReadWholeInOrder) {
+  const TBytes Data = Iota(200000, 7);  // several pipe buffers and read windows
+  TFilledPipe Pipe(Data);
+  TFileStream S(Pipe.Name(), fmOpenRead);
+  TBytes Got(Data.size());
+  Got[0] = static_cast<Byte>(S.ReadByte());
+  S.ReadBuffer(Got.data() + 1, 99999);  // from the window, then straight from the pipe
+  S.ReadBuffer(Got.data() + 100000, 100000);
+  EXPECT_EQ(Got, Data);
+  EXPECT_EQ(S.Position(), 200000);
+  Byte B = 0;
+  EXPECT_EQ(S.Read(&B, 1), 0);  // the end, not an error
+}
+
+TEST(TFileStream, PipeSeeksOnlyWithinWhatWasReadLast) {
+  TFilledPipe Pipe(Iota(1000));
+  TFileStream S(Pipe.Name(), fmOpenRead);
+  EXPECT_EQ(S.ReadByte(), 1);
+  EXPECT_EQ(S.ReadByte(), 2);
+  EXPECT_EQ(S.Seek(-1, soCurrent), 1);  // one byte back, as a look-ahead reader does
+  EXPECT_EQ(S.ReadByte(), 2);
+  EXPECT_EQ(S.Seek(0, soCurrent), 2);
+  EXPECT_THROW(S.Seek(0, soEnd), EStreamError);
+  EXPECT_THROW(S.Size(), EStreamError);
+  EXPECT_THROW(S.SetSize(0), EStreamError);
+  EXPECT_EQ(S.Position(), 2);  // a refused seek leaves the position
+  EXPECT_EQ(S.ReadByte(), 3);
+}
+
+TEST(TMemoryStream, LoadsAPipeToItsEnd) {
+  const TBytes Data = Iota(150000, 5);
+  TFilledPipe Pipe(Data);
+  TMemoryStream Mem;
+  Mem.LoadFromFile(Pipe.Name());
+  EXPECT_EQ(TBytes(Mem.Memory(), Mem.Memory() + Mem.Size()), Data);
+
+  TFilledPipe Second(Data);
+  TFileStream Source(Second.Name(), fmOpenRead);
+  TMemoryStream Copy;
+  EXPECT_EQ(Copy.CopyFrom(Source, 0), 150000);
+  EXPECT_EQ(TBytes(Copy.Memory(), Copy.Memory() + Copy.Size()), Data);
+}
+
+// Reading /proc/self/mem at offset 0 (an unmapped address) fails with EIO.
+TEST(TFileStream, ReadErrorIsRaisedNotTakenForTheEnd) {
+  TFileStream S(u"/proc/self/mem", fmOpenRead);
+  Byte B = 0;
+  try {
+    S.Read(&B, 1);
+    ADD_FAILURE() << "no exception";
+  } catch (const EReadError& E) {
+    EXPECT_EQ(E.Message(), u"Cannot read file \"/proc/self/mem\". " + ErrnoText(EIO));
+  }
+  TMemoryStream Mem;
+  EXPECT_THROW(Mem.LoadFromFile(u"/proc/self/mem"), EReadError);
+  EXPECT_EQ(Mem.Size(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -657,5 +657,48 @@ TEST_F(TextFileTest, ReplacingWriteIsAllOrNothing) {
   EXPECT_THROW(WriteTextFileReplacing(Win(u"nodir\\x.txt"), [](TextFile&) {}), EInOutError);
 }
 
+// A save through a symbolic link writes the file it names; a file with several hard links stays
+// one file. (A rename over the name would replace the link, or split the hard links apart.)
+TEST_F(TextFileTest, ReplacingWriteKeepsLinks) {
+  const auto Save = [&](const String& Name, const String& Text) {
+    WriteTextFileReplacing(Win(Name), [&](TextFile& F) { F.Write(Text); });
+  };
+  fs::create_directory(Host("sub"));
+  Put("sub/real.txt", "old");
+  ASSERT_EQ(::chmod(Host("sub/real.txt").c_str(), 0640), 0);
+  fs::create_symlink("sub/real.txt", Host("rel.lnk"));   // relative to the link's directory
+  fs::create_symlink(Host("rel.lnk"), Host("abs.lnk"));  // a link to a link
+  Save(u"abs.lnk", u"via links");
+  EXPECT_TRUE(fs::is_symlink(Host("abs.lnk")));
+  EXPECT_TRUE(fs::is_symlink(Host("rel.lnk")));
+  EXPECT_EQ(Get("sub/real.txt"), "via links");
+  EXPECT_EQ(fs::status(Host("sub/real.txt")).permissions(), fs::perms(0640));
+
+  fs::create_symlink("sub/new.txt", Host("dangling.lnk"));
+  Save(u"dangling.lnk", u"created");
+  EXPECT_TRUE(fs::is_symlink(Host("dangling.lnk")));
+  EXPECT_EQ(Get("sub/new.txt"), "created");
+
+  Put("one.txt", "a longer old content");
+  fs::create_hard_link(Host("one.txt"), Host("two.txt"));
+  Save(u"one.txt", u"short");
+  EXPECT_EQ(Get("two.txt"), "short");
+  EXPECT_TRUE(fs::equivalent(Host("one.txt"), Host("two.txt")));
+  EXPECT_EQ(fs::hard_link_count(Host("one.txt")), 2u);
+
+  fs::create_symlink("loop.b", Host("loop.a"));
+  fs::create_symlink("loop.a", Host("loop.b"));
+  try {
+    Save(u"loop.a", u"x");
+    ADD_FAILURE() << "no exception";
+  } catch (const EInOutError& E) {
+    EXPECT_EQ(E.ErrorCode(), ELOOP);
+  }
+  // No temporary file was left anywhere.
+  for (const auto& E : fs::recursive_directory_iterator(Dir)) {
+    EXPECT_EQ(E.path().filename().string().rfind(".vyn-", 0), std::string::npos) << E.path();
+  }
+}
+
 }  // namespace
 }  // namespace vyn

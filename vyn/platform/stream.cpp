@@ -76,6 +76,33 @@ Int64 ReadAvailable(TStream& Source, Byte* Buffer, Int64 Count) {
   return Done;
 }
 
+// The size of Stream, or -1 when it has none to tell (a stream that cannot seek raises
+// EStreamError from Size).
+Int64 KnownSize(TStream& Stream) {
+  try {
+    return Stream.Size();
+  } catch (const EStreamError&) {
+    return -1;
+  }
+}
+
+// Appends what Source has left to Out, in blocks, until its end.
+void ReadToEnd(TStream& Source, TBytes& Out) {
+  for (;;) {
+    const std::size_t Old = Out.size();
+    try {
+      Out.resize(Old + static_cast<std::size_t>(kCopyBlockSize));
+    } catch (const std::bad_alloc&) {
+      RaiseOutOfMemory();
+    } catch (const std::length_error&) {
+      RaiseOutOfMemory();
+    }
+    const Int64 Got = ReadAvailable(Source, Out.data() + Old, kCopyBlockSize);
+    Out.resize(Old + static_cast<std::size_t>(Got));
+    if (Got < kCopyBlockSize) return;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -111,7 +138,17 @@ Int64 TStream::CopyFrom(TStream& Source, Int64 Count) {
   if (Count < 0) return 0;
   if (Count == 0) {
     Source.SetPosition(0);
-    Count = Source.Size();
+    Count = KnownSize(Source);
+    if (Count < 0) {  // a stream without a size is copied to its end
+      TBytes Block(static_cast<std::size_t>(kCopyBlockSize));
+      Int64 Copied = 0;
+      for (;;) {
+        const Int64 Got = ReadAvailable(Source, Block.data(), kCopyBlockSize);
+        WriteBuffer(Block.data(), Got);
+        Copied += Got;
+        if (Got < kCopyBlockSize) return Copied;
+      }
+    }
   }
   std::vector<Byte> Block(static_cast<std::size_t>(std::min(Count, kCopyBlockSize)));
   Int64 Copied = 0;
@@ -180,16 +217,20 @@ void TMemoryStream::Clear() {
 
 void TMemoryStream::LoadFromStream(TStream& Stream) {
   Stream.SetPosition(0);
-  const Int64 Count = Stream.Size();
+  const Int64 Count = KnownSize(Stream);
   TBytes Loaded;
-  try {
-    Loaded.resize(static_cast<std::size_t>(Count));
-  } catch (const std::bad_alloc&) {
-    RaiseOutOfMemory();
-  } catch (const std::length_error&) {
-    RaiseOutOfMemory();
+  if (Count > 0) {
+    try {
+      Loaded.resize(static_cast<std::size_t>(Count));
+    } catch (const std::bad_alloc&) {
+      RaiseOutOfMemory();
+    } catch (const std::length_error&) {
+      RaiseOutOfMemory();
+    }
+    Stream.ReadBuffer(Loaded.data(), Count);
   }
-  Stream.ReadBuffer(Loaded.data(), Count);
+  // Whatever follows: files that grew, and files whose size says nothing (/proc).
+  ReadToEnd(Stream, Loaded);
   FData.swap(Loaded);
   FPosition = 0;
 }
@@ -250,6 +291,9 @@ TFileStream::TFileStream(const String& FileName, Word Mode) : FFileName(FileName
     Error = errno;
   } else if (S_ISDIR(St.st_mode)) {
     Error = EISDIR;
+  } else {
+    // Pipes, FIFOs, sockets and terminals cannot be read or written at an offset.
+    FSequential = S_ISFIFO(St.st_mode) || S_ISSOCK(St.st_mode) || ::lseek(FHandle, 0, SEEK_CUR) < 0;
   }
   if (Error != 0) {
     ::close(FHandle);
@@ -267,32 +311,48 @@ TFileStream::~TFileStream() {
   ::close(FHandle);
 }
 
+Int64 TFileStream::ReadOnce(Byte* Buffer, Int64 Count, Int64 Offset) {
+  if (FSequential && Offset != FDeviceOffset) RaiseCannotSeek();
+  const auto Want = static_cast<std::size_t>(std::min(Count, kMaxTransfer));
+  for (;;) {
+    const ssize_t N = FSequential ? ::read(FHandle, Buffer, Want)
+                                  : ::pread(FHandle, Buffer, Want, static_cast<off_t>(Offset));
+    if (N >= 0) {
+      FDeviceOffset += N;
+      return N;
+    }
+    if (errno != EINTR) {
+      throw EReadError(u"Cannot read file \"" + FFileName + u"\". " + ErrnoText(errno));
+    }
+  }
+}
+
 Int64 TFileStream::ReadAt(Byte* Buffer, Int64 Count, Int64 Offset) {
   Int64 Done = 0;
   while (Done < Count) {
-    const ssize_t N = ::pread(FHandle, Buffer + Done,
-                              static_cast<std::size_t>(std::min(Count - Done, kMaxTransfer)),
-                              static_cast<off_t>(Offset + Done));
-    if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) break;
+    const Int64 N = ReadOnce(Buffer + Done, Count - Done, Offset + Done);
+    if (N == 0) break;
     Done += N;
   }
   return Done;
 }
 
 Int64 TFileStream::WriteAt(const Byte* Buffer, Int64 Count, Int64 Offset, int& Error) {
+  if (FSequential && Offset != FDeviceOffset) RaiseCannotSeek();
   Error = 0;
   Int64 Done = 0;
   while (Done < Count) {
-    const ssize_t N = ::pwrite(FHandle, Buffer + Done,
-                               static_cast<std::size_t>(std::min(Count - Done, kMaxTransfer)),
-                               static_cast<off_t>(Offset + Done));
+    const auto Want = static_cast<std::size_t>(std::min(Count - Done, kMaxTransfer));
+    const ssize_t N =
+        FSequential ? ::write(FHandle, Buffer + Done, Want)
+                    : ::pwrite(FHandle, Buffer + Done, Want, static_cast<off_t>(Offset + Done));
     if (N < 0 && errno == EINTR) continue;
     if (N <= 0) {
       Error = N < 0 ? errno : ENOSPC;
       break;
     }
     Done += N;
+    FDeviceOffset += N;
   }
   return Done;
 }
@@ -351,11 +411,8 @@ Int64 TFileStream::Read(void* Buffer, Int64 Count) {
       break;
     }
     if (FWindow.empty()) FWindow.resize(static_cast<std::size_t>(kFileBufferSize));
-    ssize_t N;
-    do {
-      N = ::pread(FHandle, FWindow.data(), FWindow.size(), static_cast<off_t>(FPosition));
-    } while (N < 0 && errno == EINTR);
-    if (N <= 0) break;
+    const Int64 N = ReadOnce(FWindow.data(), kFileBufferSize, FPosition);
+    if (N == 0) break;
     FWindowStart = FPosition;
     FWindowLength = N;
   }
@@ -365,6 +422,10 @@ Int64 TFileStream::Read(void* Buffer, Int64 Count) {
 Int64 TFileStream::Write(const void* Buffer, Int64 Count) {
   Count = ClampCount(FPosition, Count);
   if (Count <= 0 || !FCanWrite) return 0;
+  if (FSequential &&
+      FPosition != (FPendingLength > 0 ? FPendingStart + FPendingLength : FDeviceOffset)) {
+    RaiseCannotSeek();
+  }
   const auto* In = static_cast<const Byte*>(Buffer);
   if (Count >= kFileBufferSize) {
     FlushBuffers();
@@ -392,11 +453,26 @@ Int64 TFileStream::Write(const void* Buffer, Int64 Count) {
 }
 
 Int64 TFileStream::Seek(Int64 Offset, TSeekOrigin Origin) {
+  if (FSequential) {
+    // Only the position itself and the bytes the read window still holds, up to what has been
+    // read from the file, can be reached.
+    const Int64 Target = SeekTarget(Offset, Origin, FPosition, [this] { return Size(); });
+    const bool InWindow = FPendingLength == 0 && FWindowStart + FWindowLength == FDeviceOffset &&
+                          Target >= FWindowStart && Target <= FDeviceOffset;
+    if (Target != FPosition && !InWindow) RaiseCannotSeek();
+    FPosition = Target;
+    return FPosition;
+  }
   FPosition = SeekTarget(Offset, Origin, FPosition, [this] { return Size(); });
   return FPosition;
 }
 
+void TFileStream::RaiseCannotSeek() const {
+  throw EStreamError(u"Cannot seek in file \"" + FFileName + u"\". " + ErrnoText(ESPIPE));
+}
+
 Int64 TFileStream::Size() {
+  if (FSequential) RaiseCannotSeek();
   struct stat St;
   if (::fstat(FHandle, &St) != 0) {
     throw EStreamError(u"Cannot read the size of file \"" + FFileName + u"\". " + ErrnoText(errno));
@@ -408,6 +484,7 @@ Int64 TFileStream::Size() {
 
 void TFileStream::SetSize(Int64 NewSize) {
   if (NewSize < 0) RaiseInvalidSize();
+  if (FSequential) RaiseCannotSeek();
   FlushBuffers();
   int Result;
   do {

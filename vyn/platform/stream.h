@@ -87,8 +87,9 @@ class VYN_API TStream : public TObject {
 
   // Copies bytes from Source's position to this stream's position and returns how many were
   // copied. Count 0 copies all of Source from its beginning (Source is moved to position 0 first);
-  // a negative Count copies nothing. When Source ends before Count bytes, the bytes that did arrive
-  // are written and EReadError is raised; a short write raises EWriteError. Source must be
+  // a negative Count copies nothing. A Source whose Size raises EStreamError (one that cannot seek)
+  // is copied to its end for Count 0. When Source ends before Count bytes, the bytes that did
+  // arrive are written and EReadError is raised; a short write raises EWriteError. Source must be
   // another stream.
   Int64 CopyFrom(TStream& Source, Int64 Count);
 };
@@ -129,7 +130,9 @@ class VYN_API TMemoryStream : public TStream {
   // Empties the stream: size and position 0.
   void Clear();
 
-  // Replaces the contents with all of Stream, read from its beginning; the position becomes 0.
+  // Replaces the contents with all of Stream, read from its beginning to its end (a file whose size
+  // is 0 or unknown, such as a pipe or a /proc file, is read until it ends); the position becomes 0.
+  // A Stream that gives fewer bytes than its Size raises EReadError.
   // When Stream cannot be read whole (EReadError or any other error), the error passes on and this
   // stream is unchanged.
   void LoadFromStream(TStream& Stream);
@@ -162,6 +165,16 @@ class VYN_API TMemoryStream : public TStream {
 // stream or process on the same file sees them only after that, and changes it makes to the file
 // are not seen in the bytes this stream already holds in its read window.
 //
+// Files that cannot seek (pipes, FIFOs, sockets, terminals; "/dev/stdin" on any of them) are read
+// and written sequentially: the position counts the bytes moved, Read and Write work at the
+// position only, and Seek may only stay put or go back into the bytes of the read window that were
+// read last (so a reader can look one byte ahead); any other seek, Size and SetSize raise
+// EStreamError "Cannot seek in file "FileName". reason". TMemoryStream::LoadFromStream and CopyFrom
+// with Count 0 read such a stream to its end.
+//
+// A read that fails raises EReadError "Cannot read file "FileName". reason"; it never looks like
+// the end of the file.
+//
 // A flush that fails raises EWriteError "Cannot write file "FileName". reason" from the call that
 // flushed (which may be Read or SetSize), and the bytes that could not be written are dropped, so
 // the failure is reported once. The destructor flushes and swallows the error; call FlushBuffers
@@ -177,7 +190,7 @@ class VYN_API TFileStream : public TStream {
   // Flushes pending writes (errors are swallowed) and closes the file.
   ~TFileStream() override;
 
-  // Returns 0 on a stream opened with fmOpenWrite, and at a read error.
+  // Returns 0 on a stream opened with fmOpenWrite; raises EReadError at a read error.
   Int64 Read(void* Buffer, Int64 Count) override;
   // Returns 0 on a stream opened with fmOpenRead. Small writes are buffered and return Count; a
   // large write goes to the file at once and returns what the file took.
@@ -216,15 +229,20 @@ class VYN_API TFileStream : public TStream {
   const String& FileName() const { return FFileName; }
 
  private:
+  // One read of at most Count bytes at Offset (0 at the end); EReadError on failure.
+  Int64 ReadOnce(Byte* Buffer, Int64 Count, Int64 Offset);
   Int64 ReadAt(Byte* Buffer, Int64 Count, Int64 Offset);
   Int64 WriteAt(const Byte* Buffer, Int64 Count, Int64 Offset, int& Error);
   void PatchWindow(Int64 Offset, const Byte* Source, Int64 Count);
   [[noreturn]] void RaiseWriteError(int ErrorCode) const;
+  [[noreturn]] void RaiseCannotSeek() const;
 
   String FFileName;
   int FHandle = -1;
   bool FCanRead = false;
   bool FCanWrite = false;
+  bool FSequential = false;  // a pipe, FIFO, socket or character device: no offsets
+  Int64 FDeviceOffset = 0;   // sequential files: the bytes read or written through the handle
   Int64 FPosition = 0;
   // The read window: FWindowLength bytes of the file (pending writes included) from FWindowStart.
   std::vector<Byte> FWindow;

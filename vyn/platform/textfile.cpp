@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vyn/platform/detail/utf8.h"
 #include "vyn/platform/exceptions.h"
@@ -500,17 +502,85 @@ void TextFile::WriteLn(const String& S) {
   Put(u"\r\n", 2);
 }
 
+namespace {
+
+// Most symbolic links followed from one name before giving up (as the kernel's ELOOP limit).
+constexpr int kMaxLinkHops = 40;
+
+// Target with the symbolic links of its last component followed, so that a save through a link
+// writes the file the link points to (which may not exist yet). ELOOP after kMaxLinkHops links.
+std::string FollowLinks(std::string Target, int& Error) {
+  Error = 0;
+  for (int Hop = 0; Hop < kMaxLinkHops; ++Hop) {
+    struct stat St {};
+    if (::lstat(Target.c_str(), &St) != 0 || !S_ISLNK(St.st_mode)) return Target;
+    std::string Link(static_cast<std::size_t>(St.st_size > 0 ? St.st_size : 255) + 1, '\0');
+    const ssize_t N = ::readlink(Target.c_str(), Link.data(), Link.size());
+    if (N < 0) {
+      Error = errno;
+      return Target;
+    }
+    if (static_cast<std::size_t>(N) == Link.size()) continue;  // grew meanwhile: read it again
+    Link.resize(static_cast<std::size_t>(N));
+    if (Link.empty() || Link.front() != '/') {
+      const std::size_t Slash = Target.rfind('/');
+      Link.insert(0, Slash == std::string::npos ? std::string() : Target.substr(0, Slash + 1));
+    }
+    Target = std::move(Link);
+  }
+  Error = ELOOP;
+  return Target;
+}
+
+// Writes Fd's whole content over Target in place (for a file with several hard links, which a
+// rename would split apart): Target is overwritten from its start and cut to the new length.
+int CopyOver(int Fd, const std::string& Target) {
+  const int Out = ::open(Target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (Out < 0) return errno;
+  int Error = 0;
+  std::vector<unsigned char> Block(TextFile::BufferSize);
+  off_t Length = 0;
+  for (;;) {
+    const ssize_t Got = ::pread(Fd, Block.data(), Block.size(), Length);
+    if (Got < 0 && errno == EINTR) continue;
+    if (Got <= 0) {
+      if (Got < 0) Error = errno;
+      break;
+    }
+    for (ssize_t Done = 0; Done < Got && Error == 0;) {
+      const ssize_t Put =
+          ::pwrite(Out, Block.data() + Done, static_cast<std::size_t>(Got - Done), Length + Done);
+      if (Put < 0 && errno == EINTR) continue;
+      if (Put <= 0) Error = Put < 0 ? errno : ENOSPC;
+      Done += Put > 0 ? Put : 0;
+    }
+    if (Error != 0) break;
+    Length += Got;
+  }
+  if (Error == 0 && ::ftruncate(Out, Length) != 0) Error = errno;
+  if (Error == 0 && ::fsync(Out) != 0) Error = errno;
+  if (::close(Out) != 0 && Error == 0) Error = errno;
+  return Error;
+}
+
+}  // namespace
+
 void WriteTextFileReplacing(const String& FName, const std::function<void(TextFile& F)>& Write) {
-  const std::string Target = HostPath(FName);
-  if (Target.empty()) throw EInOutError::FromErrno(ENOENT, u"Cannot create file", FName);
-  std::string Temp = Target + ".tmpXXXXXX";
-  const int Fd = ::mkstemp(Temp.data());
+  int Error = 0;
+  const std::string Target = FollowLinks(HostPath(FName), Error);
+  if (Target.empty()) Error = ENOENT;
+  if (Error != 0) throw EInOutError::FromErrno(Error, u"Cannot create file", FName);
+  const std::size_t Slash = Target.rfind('/');
+  std::string Temp =
+      (Slash == std::string::npos ? std::string() : Target.substr(0, Slash + 1)) + ".vyn-XXXXXX";
+  const int Fd = ::mkostemp(Temp.data(), O_CLOEXEC);
   if (Fd < 0) throw EInOutError::FromErrno(errno, u"Cannot create file", FName);
   // mkstemp makes the file private; give it the mode of the file it replaces, or that of a new
   // file.
   struct stat St {};
+  const bool Exists = ::stat(Target.c_str(), &St) == 0;
   mode_t Mode;
-  if (::stat(Target.c_str(), &St) == 0) {
+  if (Exists) {
     Mode = St.st_mode & 07777;
   } else {
     const mode_t Mask = ::umask(0);
@@ -518,19 +588,27 @@ void WriteTextFileReplacing(const String& FName, const std::function<void(TextFi
     Mode = 0666 & ~Mask;
   }
   ::fchmod(Fd, Mode);
-  ::close(Fd);
   try {
     TextFile F;
     F.AssignFile(WindowsPath(Temp));
     F.Rewrite();
     Write(F);
     F.CloseFile();
-    if (::rename(Temp.c_str(), Target.c_str()) != 0)
+    // The new content is complete and on the disk before the old one goes.
+    if (::fsync(Fd) != 0) throw EInOutError::FromErrno(errno, u"Cannot write file", FName);
+    if (Exists && St.st_nlink > 1) {
+      Error = CopyOver(Fd, Target);
+      if (Error != 0) throw EInOutError::FromErrno(Error, u"Cannot write file", FName);
+      ::unlink(Temp.c_str());
+    } else if (::rename(Temp.c_str(), Target.c_str()) != 0) {
       throw EInOutError::FromErrno(errno, u"Cannot replace file", FName);
+    }
   } catch (...) {
+    ::close(Fd);
     ::unlink(Temp.c_str());
     throw;
   }
+  ::close(Fd);
 }
 
 }  // namespace vyn

@@ -154,11 +154,16 @@ class VYN_API TextFile {
 };
 
 // Writes the text file FName through Write, which receives a TextFile open for output on a new
-// temporary file in the same directory; when Write returns, the file is closed and renamed over
-// FName, so readers see the old file or the new one whole, and a failure (an exception from Write,
-// a full disk, a failed rename) removes the temporary file and leaves an existing FName as it was.
-// The new file takes the permission bits of the file it replaces, or those of a new file. Raises
-// EInOutError naming FName when the file cannot be created or replaced; Write's exceptions pass.
+// temporary file in the same directory; when Write returns, the file is closed, synced to the disk
+// and renamed over FName, so readers see the old file or the new one whole, and a failure (an
+// exception from Write, a full disk, a failed rename) removes the temporary file and leaves an
+// existing FName as it was. The new file takes the permission bits of the file it replaces, or
+// those of a new file.
+// Links stay what they are: a symbolic link is followed (to the file it names, which is created if
+// missing), so the link stays and its target gets the new content; a file with several hard links
+// gets the complete new content written over it in place, so it stays one file under every name
+// (a failure while doing that can leave it partly written). Raises EInOutError naming FName when
+// the file cannot be created or replaced (ELOOP for a cycle of links); Write's exceptions pass.
 VYN_API void WriteTextFileReplacing(const String& FName,
                                     const std::function<void(TextFile& F)>& Write);
 
