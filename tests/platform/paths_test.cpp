@@ -233,6 +233,50 @@ TEST_F(PathsTest, DifferentlyCasedNamesAreFound) {
   EXPECT_TRUE(DirectoryExists(Upper + u"\\DATA"));
 }
 
+// Host paths as a command line gives them: opened exactly, every byte kept.
+TEST_F(PathsTest, HostPathNamesOpenExactlyTheHostPath) {
+  MkDir("real");
+  MkDir("real/inner");
+  Touch("real/f.txt");
+  Touch("check.txt");
+  Touch("a\\b.txt");  // a backslash is an ordinary character of a host name
+  fs::create_directory_symlink(Dir + "/real/inner", Dir + "/link");
+  struct Row {
+    const char* Name;
+    std::string Path;
+    bool Exists;
+  };
+  const Row Rows[] = {
+      {"exact name", Dir + "/check.txt", true},
+      {"no case lookup", Dir + "/CHECK.TXT", false},
+      {"backslash is part of the name", Dir + "/a\\b.txt", true},
+      {"no drive mapping of a backslash path", Dir + "\\check.txt", false},
+      {"dot-dot after a link is the host's", Dir + "/link/../f.txt", true},
+      {"dot-dot inside the directory", Dir + "/real/../check.txt", true},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    EXPECT_EQ(HostPath(HostPathName(R.Path)), R.Path);
+    EXPECT_EQ(FileExists(HostPathName(R.Path)), R.Exists);
+  }
+  // Bytes that are not UTF-8 survive the round trip, and name the same file.
+  const std::string Latin1 = Dir + "/caf\xE9\xFF.txt";
+  std::ofstream(Latin1) << "x";
+  EXPECT_EQ(HostPath(HostPathName(Latin1)), Latin1);
+  EXPECT_TRUE(FileExists(HostPathName(Latin1)));
+  EXPECT_EQ(HostPathName("/t\xC3\xA4"), u"\\\\?\\/t\u00E4");
+  EXPECT_EQ(HostPathName("/t\xE4"), u"\\\\?\\/t\xDCE4");
+  // A relative path is relative to the working directory.
+  fs::current_path(Dir);
+  EXPECT_TRUE(FileExists(HostPathName("check.txt")));
+  // Surrogates that no host byte makes, and U+0000, name nothing.
+  EXPECT_EQ(HostPath(u"\\\\?\\/tmp/\xD800"), "");
+  EXPECT_EQ(HostPath(String(u"\\\\?\\/tmp/a\0b", 12)), "");
+  // Renaming a verbatim name onto itself succeeds without effect.
+  EXPECT_TRUE(RenameFile(HostPathName(Dir + "/check.txt"), HostPathName(Dir + "/check.txt")));
+  EXPECT_TRUE(fs::exists(Dir + "/check.txt"));
+}
+
 TEST_F(PathsTest, AmongSeveralMatchesTheExactCharactersWinThenTheFirstBytes) {
   // "caf\xE9" is café in Windows-1252 bytes; "CAF\xC3\x89" is CAFÉ in UTF-8. Asked for café, both
   // match without regard to case, but only the first has exactly its characters.

@@ -274,7 +274,51 @@ std::string WithoutTrailingSlash(std::string S) {
 
 // ---- Mapping ------------------------------------------------------------------------------------
 
+namespace {
+
+constexpr std::u16string_view kVerbatimPrefix = u"\\\\?\\";
+// Host bytes that are not valid UTF-8 travel in a verbatim name as U+DC80..U+DCFF.
+constexpr char16_t kEscapedByte = 0xDC00;
+
+bool IsVerbatim(const String& FileName) {
+  return FileName.starts_with(kVerbatimPrefix);
+}
+
+// The host bytes of the path of a verbatim name; empty when it holds U+0000 or a surrogate that
+// HostPathName cannot have made.
+std::string VerbatimHostPath(std::u16string_view Path) {
+  std::string Out;
+  for (std::size_t I = 0; I < Path.size();) {
+    const char32_t Cp = detail::NextCodePoint(Path, I);
+    if (Cp == 0) return {};
+    if (detail::IsSurrogate(Cp)) {
+      if (Cp < kEscapedByte + 0x80 || Cp > kEscapedByte + 0xFF) return {};
+      Out.push_back(static_cast<char>(Cp - kEscapedByte));
+      continue;
+    }
+    unsigned char Bytes[detail::kMaxUtf8Sequence];
+    Out.append(reinterpret_cast<const char*>(Bytes), detail::EncodeUtf8(Cp, Bytes));
+  }
+  return Out;
+}
+
+}  // namespace
+
+String HostPathName(const std::string& HostPath) {
+  String Out(kVerbatimPrefix);
+  const auto* P = reinterpret_cast<const unsigned char*>(HostPath.data());
+  for (std::size_t I = 0; I < HostPath.size();) {
+    char32_t Cp;
+    const std::size_t Len = detail::DecodeUtf8(P + I, HostPath.size() - I, Cp);
+    if (Len == 1 && P[I] >= 0x80) Cp = kEscapedByte + P[I];  // not UTF-8: the byte itself
+    detail::AppendCodePoint(Out, Cp);
+    I += Len;
+  }
+  return Out;
+}
+
 std::string HostPath(const String& FileName) {
+  if (IsVerbatim(FileName)) return VerbatimHostPath(std::u16string_view(FileName).substr(4));
   const auto N = Expand(FileName);
   if (!N || N->Drive == 0) return {};
   const auto Dir = DriveDir(N->Drive);
@@ -366,6 +410,7 @@ bool RenameFile(const String& OldName, const String& NewName) {
   std::string To = WithoutTrailingSlash(HostOrFail(NewName));
   if (From.empty() || To.empty()) return false;
   if (!Exists(From)) return false;
+  if (To == From && IsVerbatim(NewName)) return true;
   if (To == From) {
     // NewName reaches the old entry itself: a change of case, or no change at all. The new name's
     // last component replaces the one the lookup found.

@@ -27,6 +27,12 @@
 //   or "D:\x" when the host path lies in the directory mapped to D:.
 // Host names are UTF-8; a host byte that is not valid UTF-8 reads as its Windows-1252 character.
 //
+// A name made by HostPathName ("\\?\" followed by a host path, as Windows writes a name that
+// must not be parsed) opens that host path exactly as it is: no drive mapping, no case lookup, no
+// "." or ".." resolution, "\" an ordinary character, a relative path relative to the working
+// directory. Names typed on a command line and other host paths take this form; the functions
+// that take names apart see it as text only.
+//
 // UNC names ("\\server\share\x") are taken apart and expanded like other names but name no host
 // file: HostPath gives the empty string and the file operations answer false.
 //
@@ -46,10 +52,16 @@ namespace vyn {
 // ------------------------------------------------------------------------
 
 // The absolute host path of a Windows-form name, with the case lookup described above. A trailing
-// separator is kept ("C:\tmp\" gives "/tmp/"). The empty string for an empty name, a name holding
-// U+0000, a UNC name, a drive that is not mapped, or a relative name when the working directory
-// cannot be determined.
+// separator is kept ("C:\tmp\" gives "/tmp/"). A verbatim name gives its host path as it stands.
+// The empty string for an empty name, a name holding U+0000, a UNC name, a drive that is not
+// mapped, or a relative name when the working directory cannot be determined.
 VYN_API std::string HostPath(const String& FileName);
+
+// The name under which the file operations reach HostPath exactly as given (see above): the
+// verbatim prefix "\\?\" and the path's characters, each host byte that is not valid UTF-8 kept
+// as U+DC80..U+DCFF, so every host path, valid UTF-8 or not, comes back byte for byte:
+// HostPath(HostPathName(P)) == P for every P without a zero byte.
+VYN_API String HostPathName(const std::string& HostPath);
 
 // The Windows form of a host path: "/tmp/x" gives "C:\tmp\x", a path inside a mapped drive's
 // directory gives that drive (the drive with the longest directory wins; of equal ones the first

@@ -590,7 +590,7 @@ void WriteTextFileReplacing(const String& FName, const std::function<void(TextFi
   ::fchmod(Fd, Mode);
   try {
     TextFile F;
-    F.AssignFile(WindowsPath(Temp));
+    F.AssignFile(HostPathName(Temp));
     F.Rewrite();
     Write(F);
     F.CloseFile();
