@@ -1,7 +1,10 @@
-# Installs the build in BUILD_DIR into a scratch prefix under WORK_DIR, then builds the consumer in
-# CONSUMER_DIR against it twice (find_package, pkg-config) and runs it.
+# Installs the library and tool into scratch prefixes of both usual layouts and builds the consumer
+# in CONSUMER_DIR against each, once through find_package and once through pkg-config:
+#   1. the build in BUILD_DIR as configured (lib/);
+#   2. a build of SOURCE_DIR with Debian's multiarch library directory (lib/x86_64-linux-gnu), as
+#      an install into /usr has it.
+# In each prefix the installed tool must run without any library path set.
 file(REMOVE_RECURSE ${WORK_DIR})
-set(Prefix ${WORK_DIR}/prefix)
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE Rc OUTPUT_VARIABLE Out ERROR_VARIABLE Err)
@@ -15,28 +18,67 @@ set(Flags "")
 if(SANITIZE)
   set(Flags "-fsanitize=address,undefined -fno-sanitize-recover=all")
 endif()
-
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${Prefix})
-
-# 1. find_package(vyn CONFIG)
-run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/cmake-build -G Ninja
-    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${Prefix} -DCMAKE_CXX_FLAGS=${Flags})
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-build)
-run(${WORK_DIR}/cmake-build/consumer)
-if(NOT RunOutput MATCHES "^[0-9.]+ Grüße Cannot assign a TComponent to a TPersistent")
-  message(FATAL_ERROR "unexpected consumer output: ${RunOutput}")
-endif()
-
-# 2. pkg-config vyn
-find_program(PKG_CONFIG pkg-config REQUIRED)
-file(GLOB_RECURSE PcFile ${Prefix}/*/vyn.pc)
-get_filename_component(PcDir "${PcFile}" DIRECTORY)
-set(ENV{PKG_CONFIG_PATH} ${PcDir})
-run(${PKG_CONFIG} --cflags --libs vyn)
-string(STRIP "${RunOutput}" PcFlags)
-separate_arguments(PcFlags UNIX_COMMAND "${PcFlags}")
 separate_arguments(SanFlags UNIX_COMMAND "${Flags}")
+find_program(PKG_CONFIG pkg-config REQUIRED)
+set(ENV{LD_LIBRARY_PATH} "")
+
+# Checks the install in Prefix, whose library directory is LibDir (relative to Prefix).
+function(check_prefix Prefix LibDir)
+  message(STATUS "checking the install in ${Prefix} (library directory ${LibDir})")
+  # The tool finds its library through its run path.
+  run(${Prefix}/bin/vyn --version)
+  if(NOT RunOutput MATCHES "^vyn [0-9.]+\n$")
+    message(FATAL_ERROR "installed tool: unexpected output: ${RunOutput}")
+  endif()
+  if(NOT EXISTS ${Prefix}/share/doc/vyn/LICENSE)
+    message(FATAL_ERROR "the licence is not installed in ${Prefix}/share/doc/vyn")
+  endif()
+
+  # 1. find_package(vyn CONFIG)
+  set(Build ${Prefix}-consumer)
+  run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${Build} -G Ninja -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+      -DCMAKE_PREFIX_PATH=${Prefix} -DCMAKE_CXX_FLAGS=${Flags})
+  run(${CMAKE_COMMAND} --build ${Build})
+  run(${Build}/consumer)
+  if(NOT RunOutput MATCHES "^[0-9.]+ Grüße Cannot assign a TComponent to a TPersistent")
+    message(FATAL_ERROR "unexpected consumer output: ${RunOutput}")
+  endif()
+
+  # 2. pkg-config vyn: the directories it names are the prefix's own.
+  set(ENV{PKG_CONFIG_PATH} ${Prefix}/${LibDir}/pkgconfig)
+  foreach(Pair "includedir;${Prefix}/include" "libdir;${Prefix}/${LibDir}")
+    list(GET Pair 0 Variable)
+    list(GET Pair 1 Expected)
+    run(${PKG_CONFIG} --variable=${Variable} vyn)
+    string(STRIP "${RunOutput}" Got)
+    get_filename_component(Got "${Got}" REALPATH)
+    get_filename_component(Expected "${Expected}" REALPATH)
+    if(NOT Got STREQUAL Expected)
+      message(FATAL_ERROR "pkg-config ${Variable}: ${Got}, expected ${Expected}")
+    endif()
+  endforeach()
+  run(${PKG_CONFIG} --cflags --libs vyn)
+  string(STRIP "${RunOutput}" PcFlags)
+  separate_arguments(PcFlags UNIX_COMMAND "${PcFlags}")
+  run(${CXX_COMPILER} ${SanFlags} ${CONSUMER_DIR}/consumer.cpp -o ${Prefix}-consumer-pc ${PcFlags}
+      -Wl,-rpath,${Prefix}/${LibDir})
+  run(${Prefix}-consumer-pc)
+endfunction()
+
+# Layout 1: the build as it is.
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/local)
+file(GLOB_RECURSE PcFile ${WORK_DIR}/local/*/vyn.pc)
+get_filename_component(PcDir "${PcFile}" DIRECTORY)
 get_filename_component(LibDir "${PcDir}" DIRECTORY)
-run(${CXX_COMPILER} ${SanFlags} ${CONSUMER_DIR}/consumer.cpp -o ${WORK_DIR}/consumer-pc ${PcFlags}
-    -Wl,-rpath,${LibDir})
-run(${WORK_DIR}/consumer-pc)
+file(RELATIVE_PATH LibDir ${WORK_DIR}/local ${LibDir})
+check_prefix(${WORK_DIR}/local ${LibDir})
+
+# Layout 2: a multiarch library directory. Its build tree is kept between runs (only the library
+# and the tool are built).
+set(MultiarchBuild ${WORK_DIR}-multiarch-build)
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${MultiarchBuild} -G Ninja
+    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
+    -DCMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu -DVYN_BUILD_TESTS=OFF -DVYN_SANITIZE=${SANITIZE})
+run(${CMAKE_COMMAND} --build ${MultiarchBuild} --target vynbase vyn)
+run(${CMAKE_COMMAND} --install ${MultiarchBuild} --prefix ${WORK_DIR}/usr)
+check_prefix(${WORK_DIR}/usr lib/x86_64-linux-gnu)
