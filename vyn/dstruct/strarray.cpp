@@ -159,6 +159,13 @@ class TKeyReader {
   const TWeights& FWeights;
 };
 
+// OutString := InString, then Hook, when set, may replace it.
+void RunHook(const TBeforeSortExchgEvent& Hook, TObject* Sender, const String& InString,
+             String& OutString) {
+  OutString = InString;
+  if (Hook) Hook(Sender, InString, OutString);
+}
+
 void FoldInPlace(String& S) {
   for (WideChar& C : S) {
     if (C >= u'A' && C <= u'Z') C = static_cast<WideChar>(C + 32);
@@ -429,6 +436,7 @@ void TStringArray::ClearRows(Integer From, Integer To) {
 }
 
 void TStringArray::ResetSortIndex() noexcept {
+  ++FOrderEdits;
   if (FSortIdentity) return;
   for (Integer I = 0; I < FNRow; ++I) FSortIx[Ix(I)] = I + 1;
   FSortIdentity = true;
@@ -436,7 +444,8 @@ void TStringArray::ResetSortIndex() noexcept {
 
 bool TStringArray::GrowStorage(Integer Nc, Integer Alloc) {
   // Only growth here, so that a shortage leaves the table as it was (vectors that grew keep their
-  // contents and their new rows are empty).
+  // contents and their new rows are empty). Columns may move even then.
+  ++FEdits;
   try {
     const std::size_t Cols = Ix(Nc) + 1;
     if (Cols > FPoiArray.size()) {
@@ -684,33 +693,45 @@ bool TStringArray::FindCellInSortedColumn(const String& FindStr, bool MatchCase,
 // ---- Display order and sorting ------------------------------------------------------------------
 
 void TStringArray::BeforeSortExchange(const String& InString, String& OutString) {
-  OutString = InString;
-  if (FOnBefSortExc) FOnBefSortExc(this, InString, OutString);
+  const TBeforeSortExchgEvent Hook = FOnBefSortExc;  // outlives a handler that replaces itself
+  RunHook(Hook, this, InString, OutString);
 }
 
-void TStringArray::SortKey(Integer c, Integer p, String& Text, String& Key) {
+void TStringArray::ReportProgress(Integer PercentDone) {
+  if (!FOnPercentDone) return;
+  const TOnPercentDoneEvent Handler = FOnPercentDone;  // outlives a handler that replaces itself
+  Handler(this, PercentDone);
+}
+
+void TStringArray::FollowHook(TSortHook& H) {
+  if (H.Edits == FHookEdits) return;
+  H.Call = FOnBefSortExc;
+  H.Edits = FHookEdits;
+}
+
+void TStringArray::SortKey(Integer c, Integer p, TSortHook& H, String& Key) {
   const std::string_view Bytes = CellBytes(c, p);
-  Text.resize(Bytes.size());
+  H.Text.resize(Bytes.size());
   const TWeights& Chars = Win1252Chars();
-  std::transform(Bytes.begin(), Bytes.end(), Text.begin(),
+  std::transform(Bytes.begin(), Bytes.end(), H.Text.begin(),
                  [&](char B) { return Chars[static_cast<Byte>(B)]; });
-  BeforeSortExchange(Text, Key);
+  FollowHook(H);
+  RunHook(H.Call, this, H.Text, Key);
   FoldInPlace(Key);
 }
 
-int TStringArray::CompareByHook(Integer Pa, Integer Pb, Integer Col, Integer ColSec,
-                                TSortTexts& T) {
-  SortKey(Col, Pa, T.Text, T.KeyA);
-  SortKey(Col, Pb, T.Text, T.KeyB);
-  if (T.KeyA == T.KeyB && ColSec > 0) {
-    SortKey(ColSec, Pa, T.Text, T.KeyA);
-    SortKey(ColSec, Pb, T.Text, T.KeyB);
+int TStringArray::CompareByHook(Integer Pa, Integer Pb, Integer Col, Integer ColSec, TSortHook& H) {
+  SortKey(Col, Pa, H, H.KeyA);
+  SortKey(Col, Pb, H, H.KeyB);
+  if (H.KeyA == H.KeyB && ColSec > 0) {
+    SortKey(ColSec, Pa, H, H.KeyA);
+    SortKey(ColSec, Pb, H, H.KeyB);
   }
-  return T.KeyA.compare(T.KeyB);
+  return H.KeyA.compare(H.KeyB);
 }
 
 void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
-  if (FOnPercentDone) FOnPercentDone(this, 0);
+  ReportProgress(0);
   const Integer N = FNRow;
   Int64 Total = N;  // comparisons of the passes down to gap 1, and one more pass of gap 1
   for (Integer G = N; G > 1;) {
@@ -719,15 +740,18 @@ void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
   }
   if (N > 1) {
     FSortIdentity = false;
-    // Without a hook the keys are the cells' texts, read straight from the pool. A handler may
-    // change the table: the reader is made again when the cells or the pool changed, and a
-    // handler that changes the number of rows ends the sort.
+    // The order is this sort's while FOrderEdits stays at Owned: a handler that sets the order
+    // ends the sort before its next exchange. Every resize sets it, so N stays the row count.
+    const std::uint64_t Owned = ++FOrderEdits;
+    // Without a hook the keys are the cells' texts, read straight from the pool; the reader is
+    // made again when a handler changed the cells, the pool or the storage.
     const auto ColumnOf = [this](Integer c) {
       return c >= 0 && c <= FNCol ? FPoiArray[Ix(c)].data() : nullptr;
     };
     std::optional<TKeyReader> Reader;
-    TSortTexts Texts;  // reused, so that the hook's comparisons allocate little
     std::uint64_t ReaderEdits = 0;
+    // The hook, called through a copy that follows its replacements, with reused key buffers.
+    TSortHook Hook{FOnBefSortExc, FHookEdits, {}, {}, {}};
     Int64 K = 0;
     Integer G = N;
     bool Swapped;
@@ -737,9 +761,10 @@ void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
       for (Integer I = 1; I <= N - G; ++I) {
         const Integer A = FSortIx[Ix(I - 1)], B = FSortIx[Ix(I + G - 1)];
         int Cmp;
-        if (FOnBefSortExc) {
-          Cmp = CompareByHook(A, B, Col, ColSec, Texts);
-          if (FNRow != N) break;
+        FollowHook(Hook);
+        if (Hook.Call) {
+          Cmp = CompareByHook(A, B, Col, ColSec, Hook);
+          if (FOrderEdits != Owned) break;
         } else {
           if (!Reader || ReaderEdits != FEdits) {
             Reader.emplace(FStgPool, N, ColumnOf(Col), ColSec > 0 ? ColumnOf(ColSec) : nullptr);
@@ -754,11 +779,12 @@ void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
         }
         ++K;
       }
-      if (FOnPercentDone) FOnPercentDone(this, Percent(K, Total));
-    } while (FNRow == N && (G > 1 || Swapped));
+      if (FOrderEdits != Owned) break;
+      ReportProgress(Percent(K, Total));
+    } while (FOrderEdits == Owned && (G > 1 || Swapped));
     Changed();
   }
-  if (FOnPercentDone) FOnPercentDone(this, 100);
+  ReportProgress(100);
 }
 
 void TStringArray::UnSort() {
@@ -810,6 +836,7 @@ void TStringArray::SetSortOrder(Integer ix, Integer position) {
   if (ix < 1 || ix > FNRow || position < 1 || position > FNRow) return;
   FSortIx[Ix(ix - 1)] = position;
   FSortIdentity = false;
+  ++FOrderEdits;
 }
 
 // ---- XML file -----------------------------------------------------------------------------------
@@ -919,6 +946,8 @@ bool TStringArray::LoadFromXMLFile(const String& FName, const String& DataID) {
 void TStringArray::SwapContents(TStringArray& Other) noexcept {
   ++FEdits;
   ++Other.FEdits;
+  ++FOrderEdits;
+  ++Other.FOrderEdits;
   std::swap(FNCol, Other.FNCol);
   std::swap(FNRow, Other.FNRow);
   std::swap(FRAllocated, Other.FRAllocated);
@@ -962,7 +991,7 @@ void TStringArray::Assign(const TPersistent* Source) {
   }
   FAllocRowsBy = S->FAllocRowsBy;
   SetOnChange(S->OnChange());
-  FOnBefSortExc = S->FOnBefSortExc;
+  SetOnBeforeSortExchange(S->FOnBefSortExc);
   FOnPercentDone = S->FOnPercentDone;
 }
 

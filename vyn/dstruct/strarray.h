@@ -37,6 +37,12 @@
 // after a reallocation) and is not given back when the table shrinks. Every successful Resize
 // (AddRow, SetNrRows and SetNrCols included) resets the display order to the physical order.
 //
+// Display order. SortOrder maps display rows to physical rows. Every operation but SetSortOrder
+// keeps it a permutation of 1..NrOfRows, also when event handlers change the table while an
+// operation runs: Sort owns the order while it runs, and a handler that sets the order itself
+// ends the sort (see Sort). Operations that reset the order may skip the work when it is the
+// physical order already; the table only believes that while it is true.
+//
 // Events. OnChange fires after every change of a cell, an attribute, the dimensions or the display
 // order, as each operation states; Clear, GarbageCollection, CommitSorting, SetSortOrder and
 // Assign fire none. Fill, CopyRow, InsertRow and RemoveRow fire once for each cell and attribute
@@ -246,9 +252,18 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // sort (shrink factor 1.3) starting from the current display order and is not stable. Progress:
   // OnPercentDone receives 0 first, the share of comparisons made after each pass (which can
   // exceed 100 when several passes of gap 1 are needed) and 100 last. OnChange fires once after
-  // the passes when the table has more than one row. A column out of range reads empty keys. An
-  // exception from a handler ends the sort and keeps the exchanges made so far; so does a handler
-  // that changes the number of rows (the sort then ends as if finished).
+  // the passes when the table has more than one row. A column out of range reads empty keys.
+  // Handlers may change the table while the sort runs:
+  // - A handler that only writes cells or attributes leaves the order to the sort, which goes on
+  //   with the new texts.
+  // - A handler that sets the display order itself ends the sort at once, before the sort makes
+  //   another exchange, and the order stays as the handler left it; OnChange and the report of 100
+  //   then follow as after a finished sort. Setting the order means UnSort, Clear, CommitSorting,
+  //   SetSortOrder, InsertRow, RemoveRow, every successful Resize (so every change of the
+  //   dimensions), Assign, reading a file, and another Sort.
+  // - An exception from a handler ends the sort and keeps the exchanges made so far.
+  // - A handler replaced while the sort runs (by itself too) is kept alive until it returns; the
+  //   new one takes over from the next call.
   void Sort(Integer Col, Integer ColSec, bool Ascending);
   // The display order becomes the physical order; fires OnChange.
   void UnSort();
@@ -264,7 +279,8 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // Shows physical row position at display row ix when both lie in 1..NrOfRows, without checking
   // that the display order stays a permutation; no event. Out of range does nothing.
   void SetSortOrder(Integer ix, Integer position);
-  // OutString := InString, then OnBeforeSortExchange, when set, may replace it.
+  // OutString := InString, then OnBeforeSortExchange, when set, may replace it. A handler that
+  // replaces itself is kept alive until it returns.
   void BeforeSortExchange(const String& InString, String& OutString);
 
   const TOnPercentDoneEvent& OnPercentDone() const { return FOnPercentDone; }
@@ -272,6 +288,7 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   const TBeforeSortExchgEvent& OnBeforeSortExchange() const { return FOnBefSortExc; }
   void SetOnBeforeSortExchange(TBeforeSortExchgEvent Handler) {
     FOnBefSortExc = std::move(Handler);
+    ++FHookEdits;
   }
 
   // --- XML file ----------------------------------------------------------------------------------
@@ -319,14 +336,21 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   void FireChanged(Int64 Count);
   bool GrowStorage(Integer Nc, Integer Alloc);
   void FitStorage(Integer Nc, Integer Alloc) noexcept;
-  void ResetSortIndex() noexcept;
+  void ResetSortIndex() noexcept;  // and counts a change of the order
+  void ReportProgress(Integer PercentDone);
   void ResetFreeSearch() noexcept { FFreeFrom.fill(0); }
-  struct TSortTexts {
+  // What a sort keeps for its hook: a copy of OnBeforeSortExchange as it stood at replacement
+  // count Edits (so that a handler may replace itself) and key buffers reused across comparisons.
+  struct TSortHook {
+    TBeforeSortExchgEvent Call;
+    std::uint64_t Edits = 0;
     String Text, KeyA, KeyB;
   };
-  int CompareByHook(Integer Pa, Integer Pb, Integer Col, Integer ColSec, TSortTexts& T);
-  // The key of cell (c, p) through BeforeSortExchange, A..Z folded; Text holds the cell's text.
-  void SortKey(Integer c, Integer p, String& Text, String& Key);
+  void FollowHook(TSortHook& H);  // H.Call becomes the current OnBeforeSortExchange
+  int CompareByHook(Integer Pa, Integer Pb, Integer Col, Integer ColSec, TSortHook& H);
+  // The key of cell (c, p) through the current hook as BeforeSortExchange applies it, A..Z
+  // folded; H.Text holds the cell's text.
+  void SortKey(Integer c, Integer p, TSortHook& H, String& Key);
   bool ReadElement(TextFile& F);
   void SwapContents(TStringArray& Other) noexcept;
 
@@ -342,10 +366,15 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   std::vector<Byte> FColAttrib;
   TBeforeSortExchgEvent FOnBefSortExc;
   TOnPercentDoneEvent FOnPercentDone;
+  // Counts the settings of the display order by anything but a running sort (every reset,
+  // SetSortOrder, InsertRow, RemoveRow, replaced contents, the start of a sort): a sort whose
+  // count moved has lost the order to a handler and ends.
+  std::uint64_t FOrderEdits = 0;
+  std::uint64_t FHookEdits = 0;  // counts replacements of OnBeforeSortExchange
   // Bookkeeping that only saves time. The vectors may hold more than RowsAllocated rows; rows
   // beyond NrOfRows are always empty with attribute 0 and show themselves in the sort index.
   bool FSortIdentity = true;  // the display order is known to be the physical one
-  std::uint64_t FEdits = 0;   // counts changes of cells and pool, so a sort sees its handlers
+  std::uint64_t FEdits = 0;   // counts changes of cells, pool and storage, so a sort sees them
   // FFreeFrom[n]: no page before it (0-based) has room for a text of length n. Free space only
   // shrinks between Clear and GarbageCollection, so each search for room starts there.
   std::array<Integer, 256> FFreeFrom{};
