@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "vyn/core/changenotify.h"
 
@@ -86,6 +88,21 @@ TEST(TChangeNotifier, ChangedCallsOnChangeWithTheObjectAsSender) {
   S.SetOnChange(nullptr);
   S.SetValue(3);
   EXPECT_EQ(Calls, 1);
+}
+
+// A handler that replaces itself runs to its end on what it captured (under ASan, a handler freed
+// while it runs is a use after free).
+TEST(TChangeNotifier, HandlerThatReplacesItselfRunsToItsEnd) {
+  TSetting S;
+  std::vector<std::string> Log;
+  const std::string Name(100, 'x');  // too large for the function's inline storage
+  S.SetOnChange([&S, &Log, Name](TObject*) {
+    S.SetOnChange([&Log](TObject*) { Log.push_back("second"); });
+    Log.push_back(Name.substr(0, 5));  // reads the captures after the replacement
+  });
+  S.SetValue(1);
+  S.SetValue(2);
+  EXPECT_EQ(Log, (std::vector<std::string>{"xxxxx", "second"}));
 }
 
 }  // namespace

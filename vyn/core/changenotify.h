@@ -26,9 +26,13 @@ class VYN_API TChangeNotifier : public Base {
   const TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent Handler) { FOnChange = std::move(Handler); }
 
-  // Calls OnChange with this object as Sender when it is assigned; nothing else.
+  // Calls OnChange with this object as Sender when it is assigned; nothing else. The handler is
+  // called through a copy, so one that replaces or clears itself (SetOnChange) runs to its end;
+  // the new handler serves from the next change on.
   virtual void Changed() {
-    if (FOnChange) FOnChange(this);
+    if (!FOnChange) return;
+    const TNotifyEvent Handler = FOnChange;
+    Handler(this);
   }
 
  private:
