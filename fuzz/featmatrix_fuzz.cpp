@@ -17,8 +17,10 @@ namespace {
 
 using vyn::fuzz::Check;
 
-// Matrices up to this many values are walked cell by cell and saved again.
-constexpr std::uint64_t kWalkedValues = std::uint64_t{1} << 21;
+// Matrices up to these sizes are walked cell by cell and saved again; larger ones (which a small
+// input may declare and the load then holds) are only checked as loaded.
+constexpr std::uint64_t kWalkedValues = std::uint64_t{1} << 20;
+constexpr vyn::Integer kWalkedFeatures = 1 << 12;
 
 vyn::String ScratchName() {
   return vyn::Utf8ToString(vyn::fuzz::ScratchHostName("featmatrix"));
@@ -90,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   Check(M.NFeatures() >= 0 && M.NObjects() >= 0);
   if (Result == -1) Check(M.NFeatures() == 0 && M.NObjects() == 0);
   if (std::uint64_t(M.NFeatures()) * std::uint64_t(M.NObjects()) > kWalkedValues ||
-      M.NFeatures() > (1 << 20)) {
+      M.NFeatures() > kWalkedFeatures) {
     return 0;
   }
 
