@@ -551,6 +551,57 @@ TEST(TAssocArray, TruncatedButCompleteElementIsRead) {
   EXPECT_TRUE(A.Resolve(u"a") == Variant::FromCurrency(-125000));
 }
 
+TEST(TAssocArray, AwkwardTextsComeBackExactlyAsKeyValueAndId) {
+  const String High(1, char16_t(0xD800)), Low(1, char16_t(0xDC00));
+  const struct {
+    const char* Name;
+    String Text;
+  } Rows[] = {
+      {"CR", u"a\rb"},
+      {"LF", u"a\nb"},
+      {"CR LF", u"a\r\nb\r\n"},
+      {"tabs", u"\ta\tb\t"},
+      {"blanks at the ends", u"  a b  "},
+      {"markup", u"<a href=\"x\">&amp;</a> val=\"y\" key='z'"},
+      {"non-ASCII", u"\u00e9\u20ac\uffff\U0001F600"},
+      {"lone high surrogate", u"a" + High},
+      {"lone low surrogate", Low + u"a"},
+      {"reversed pair", Low + High},
+      {"empty", u""},
+  };
+  for (const auto& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    TAssocArray A(nullptr);
+    A.SetIgnoreCase(false);
+    A.Add(Row.Text, Row.Text);
+    A.Add(u"second", Row.Text);
+    A.SetDataID(Row.Text);
+    TMemoryStream S;
+    A.WriteToXMLStream(S, true, u"");
+    S.SetPosition(0);
+    TAssocArray B(nullptr);
+    ASSERT_TRUE(B.ReadFromXMLStream(S, Row.Text));
+    ExpectSameEntries(A, B);
+    EXPECT_EQ(B.DataID(), Row.Text);
+  }
+}
+
+TEST(TAssocArray, HugeGranularityReadsWhatItWrote) {
+  // The capacity a read sets follows Granularity without taking its memory up front.
+  TAssocArray A(nullptr);
+  for (int I = 0; I < 3; ++I) A.Add(Utf8ToString(std::to_string(I)), I);
+  TMemoryStream S;
+  A.WriteToXMLStream(S, false, u"g");
+  S.SetPosition(0);
+  TAssocArray B(nullptr);
+  B.SetGranularity(std::numeric_limits<Integer>::max());
+  ASSERT_TRUE(B.ReadFromXMLStream(S, u"g"));
+  ExpectSameEntries(A, B);
+  EXPECT_EQ(B.Capacity(), std::numeric_limits<Integer>::max());
+  B.Add(u"3", 3);
+  EXPECT_EQ(B.ResolveAsInt(u"3"), 3);
+}
+
 TEST(TAssocArray, UnknownReferencesStayLiteral) {
   TMemoryStream S;
   Fill(S,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vyn/core/errors.h"
+#include "vyn/dstruct/detail/memorybudget.h"
 #include "vyn/platform/convert.h"
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/paths.h"
@@ -215,19 +216,22 @@ struct TLoadRow {
 };
 
 TEST(TFeatureMatrix, LoadFixtures) {
+  // What each load starts from: 4 x 4 with the value (1, 1) "kept".
+  const std::vector<TValue> Kept = {{1, 1, u"kept"}};
   const std::vector<TLoadRow> Rows = {
       {"good.txt", 0, 2, 3, {{1, 1, u"2.5"}, {2, 1, u"true"}, {1, 2, u"-3"}, {2, 3, u"false"}}},
       {"capitals.txt", 0, 2, 3, {{1, 1, u"2.5"}, {2, 1, u"true"}, {1, 2, u"-3"}, {2, 3, u"false"}}},
       {"version2.txt", 0, 3, 2, {{3, 2, u"x"}}},
       {"emptyline.txt", 0, 2, 3, {{1, 1, u"2.5"}, {2, 1, u"true"}}},
       {"nosections.txt", -2, 0, 0, {}},
-      {"nonnumeric_count.txt", -3, 1, 0, {}},
-      {"huge_counts.txt", -3, 0, 0, {}},
-      {"huge_featdef.txt", -3, 0, 0, {}},
-      {"negative_count.txt", -3, 0, 0, {}},
-      {"bad_index.txt", -3, 2, 2, {{1, 1, u"a"}}},
-      {"truncated.txt", -3, 2, 0, {}},
-      {"truncated_value.txt", -3, 2, 2, {{1, 1, u"a"}}},
+      // A failed load leaves the matrix as it was, whatever it had read before the error.
+      {"nonnumeric_count.txt", -3, 4, 4, Kept},
+      {"huge_counts.txt", -3, 4, 4, Kept},
+      {"huge_featdef.txt", -3, 4, 4, Kept},
+      {"negative_count.txt", -3, 4, 4, Kept},
+      {"bad_index.txt", -3, 4, 4, Kept},
+      {"truncated.txt", -3, 4, 4, Kept},
+      {"truncated_value.txt", -3, 4, 4, Kept},
       {"binary.bin",
        0,
        2,
@@ -237,13 +241,19 @@ TEST(TFeatureMatrix, LoadFixtures) {
                 u"bin",
                 7)},
         {2, 2, u"\u00E4\u20AC"}}},
-      {"does_not_exist.txt", -1, 4, 4, {}},  // a missing file leaves the matrix alone
+      {"does_not_exist.txt", -1, 4, 4, Kept},  // a missing file leaves it alone
   };
   for (const TLoadRow& Row : Rows) {
     SCOPED_TRACE(Row.File);
     TFeatureMatrix M(nullptr);
-    M.Resize(4, 4);  // loading starts with Clear
+    M.Resize(4, 4);
+    M.SetFeatProps(1, Props(u"keep", fkString));
+    M.SetFeatValStr(1, 1, u"kept");
+    int Events = 0;
+    M.SetOnChange([&](TObject*) { ++Events; });
     EXPECT_EQ(M.Load(Fixture(Row.File)), Row.Result);
+    // A load that replaces the matrix fires for the clearing and at the end; others fire none.
+    EXPECT_EQ(Events, Row.Result == 0 || Row.Result == -2 ? 2 : 0);
     ASSERT_EQ(M.NFeatures(), Row.NFeats);
     ASSERT_EQ(M.NObjects(), Row.NObjs);
     TSnapshot S = Snap(M);
@@ -301,6 +311,256 @@ TEST(TFeatureMatrix, LoadCutsLongNamesAndMapsUnknownKinds) {
   EXPECT_TRUE(P.Sorted);
   EXPECT_EQ(P.FeatNum, 0);  // the line of feature 7 is ignored
   EXPECT_EQ(P.GUIElem, nullptr);
+}
+
+TEST(TFeatureMatrix, FieldsCutToABlankLoseTheBlank) {
+  // A cut that ends in a blank would give a name the file cannot keep; what is loaded must save
+  // and load back as it is, and go back in through SetFeatProps.
+  TScratch Dir;
+  WriteBytes(Dir.Host("cut.txt"),
+             "#featdef 1 1\r\n1 fplFeatName  abcdefghijklmnopq  rst\r\n"
+             "1 fplComment " +
+                 std::string(59, 'c') +
+                 " d\r\n1 fplFeatNum 1\r\n1 fplFeatKind fkString\r\n1 fplPresets \r\n"
+                 "1 fplSorted TRUE\r\n#featvals 1 1\r\n");
+  TFeatureMatrix M(nullptr);
+  ASSERT_EQ(M.Load(Dir.Name("cut.txt")), 0);
+  const TFeatProps P = M.GetFeatProps(1);
+  EXPECT_EQ(P.FeatName.ToString(), u" abcdefghijklmnopq");
+  EXPECT_EQ(P.Comment.ToString(), String(59, u'c'));
+  EXPECT_NO_THROW(M.SetFeatProps(1, P));
+  M.Save(Dir.Name("again.txt"));
+  TFeatureMatrix Back(nullptr);
+  ASSERT_EQ(Back.Load(Dir.Name("again.txt")), 0);
+  EXPECT_EQ(Snap(Back), Snap(M));
+}
+
+// -------------------------------------------------------------------------------------------------
+// Large, sparse and hostile files
+
+// A matrix of string features "f1".."fN" with Values set and every other value empty.
+void MakeSparse(TFeatureMatrix& M, Integer NFeats, Integer NObjs,
+                const std::vector<TValue>& Values) {
+  ASSERT_TRUE(M.Resize(NFeats, NObjs));
+  for (Integer F = 1; F <= NFeats; ++F) M.SetFeatProps(F, Props(u"f" + IntToStr(F), fkString, F));
+  for (const TValue& V : Values) M.SetFeatValStr(V.Fix, V.Obj, V.Text);
+}
+
+// Same counts, definitions and values, compared cell by cell without copying the matrices; the
+// first difference is reported.
+void ExpectSameMatrix(const TFeatureMatrix& A, const TFeatureMatrix& B) {
+  ASSERT_EQ(A.NFeatures(), B.NFeatures());
+  ASSERT_EQ(A.NObjects(), B.NObjects());
+  for (Integer F = 1; F <= A.NFeatures(); ++F) {
+    const TFeatProps Pa = A.GetFeatProps(F), Pb = B.GetFeatProps(F);
+    ASSERT_TRUE(Pa.FeatName == Pb.FeatName && Pa.FeatNum == Pb.FeatNum &&
+                Pa.FeatKind == Pb.FeatKind)
+        << "feature " << F;
+    for (Integer O = 1; O <= A.NObjects(); ++O) {
+      if (A.FeatVal(F, O) != B.FeatVal(F, O)) FAIL() << "value " << F << "," << O;
+    }
+  }
+}
+
+TEST(TFeatureMatrix, LargeSparseMatrixSavesAndLoadsBack) {
+  // 40 x 50,000 values, 1,000 of them set: a file of some 20 kB for two million values.
+  TScratch Dir;
+  std::vector<TValue> Values;
+  for (Integer I = 0; I < 1000; ++I) Values.push_back({I % 40 + 1, I * 49 + 7, u"v" + IntToStr(I)});
+  TFeatureMatrix A(nullptr);
+  MakeSparse(A, 40, 50000, Values);
+  A.Save(Dir.Name("sparse.txt"));
+  ASSERT_LT(ReadBytes(Dir.Host("sparse.txt")).size(), 40000u);
+  TFeatureMatrix B(nullptr);
+  ASSERT_EQ(B.Load(Dir.Name("sparse.txt")), 0);
+  ExpectSameMatrix(A, B);
+}
+
+TEST(TFeatureMatrix, TinyFilesWithLargeCountsLoad) {
+  const struct {
+    const char* Name;
+    std::string Text;
+    Integer NFeats, NObjs;
+  } Rows[] = {
+      {"100,000 definitions, version 2",
+       "#featdef 100000 2\r\n#featvals 100000 3\r\n3 2 x\r\n#featend\r\n", 100000, 3},
+      {"100,000 features without objects", "#featvals 100000 0\r\n#featend\r\n", 100000, 0},
+      {"one value among 400,000", "#featvals 2 200000\r\n2 199999 x\r\n#featend\r\n", 2, 200000},
+  };
+  TScratch Dir;
+  for (const auto& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    WriteBytes(Dir.Host("m.txt"), Row.Text);
+    TFeatureMatrix M(nullptr);
+    ASSERT_EQ(M.Load(Dir.Name("m.txt")), 0);
+    EXPECT_EQ(M.NFeatures(), Row.NFeats);
+    EXPECT_EQ(M.NObjects(), Row.NObjs);
+    EXPECT_TRUE(M.GetFeatProps(Row.NFeats).FeatName.Empty());
+  }
+}
+
+TEST(TFeatureMatrix, HostileCountsFailCleanlyAndChangeNothing) {
+  // Counts no machine can hold are refused before anything is allocated for them (ASan's
+  // allocation limit would end the run otherwise), and the matrix stays as it was.
+  const struct {
+    const char* Name;
+    std::string Text;
+  } Rows[] = {
+      {"largest counts", "#featvals 2147483647 2147483647\r\n1 1 x\r\n#featend\r\n"},
+      {"largest counts, no values", "#featvals 2147483647 2147483647\r\n"},
+      {"largest definition count", "#featdef 2147483647 1\r\n1 fplFeatName A\r\n"},
+      {"largest definition count, version 2", "#featdef 2147483647 2\r\n#featend\r\n"},
+  };
+  TScratch Dir;
+  for (const auto& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    WriteBytes(Dir.Host("m.txt"), Row.Text);
+    TFeatureMatrix M(nullptr);
+    MakeSparse(M, 2, 3, {{2, 3, u"kept"}});
+    const TSnapshot Before = Snap(M);
+    int Events = 0;
+    M.SetOnChange([&](TObject*) { ++Events; });
+    EXPECT_EQ(M.Load(Dir.Name("m.txt")), -3);
+    EXPECT_EQ(Events, 0);
+    EXPECT_EQ(Snap(M), Before);
+  }
+  // The same limit holds for a resize asked for directly.
+  TFeatureMatrix M(nullptr);
+  MakeSparse(M, 2, 3, {{2, 3, u"kept"}});
+  const TSnapshot Before = Snap(M);
+  EXPECT_FALSE(M.Resize(2147483647, 2147483647));
+  EXPECT_EQ(Snap(M), Before);
+  EXPECT_THROW(M.SetNFeats(2147483647), EVYNDStructError);
+  EXPECT_EQ(Snap(M), Before);
+}
+
+TEST(TFeatureMatrix, MemoryBudgetReadsTheHostFigures) {
+  constexpr std::uint64_t kNone = UINT64_MAX;
+  const struct {
+    const char* Name;
+    std::string_view MemInfo;
+    std::uint64_t Physical, Limit, Expected;
+  } Rows[] = {
+      {"available and swap", "MemTotal: 900 kB\nMemAvailable:  500 kB\nSwapFree: 20 kB\n", 7, kNone,
+       520 * 1024},
+      {"no swap line", "MemAvailable: 500 kB\n", 7, kNone, 500 * 1024},
+      {"limit below", "MemAvailable: 500 kB\nSwapFree: 20 kB\n", 7, 1000, 1000},
+      {"no available line", "MemTotal: 900 kB\nMemFree: 10 kB\n", 7000, kNone, 7000},
+      {"malformed value", "MemAvailable: lots\n", 7000, 5000, 5000},
+      {"longer key only", "MemAvailableX: 5 kB\n", 7000, kNone, 7000},
+      {"unreadable", "", 7000, kNone, 7000},
+  };
+  for (const auto& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    EXPECT_EQ(detail::AvailableMemoryFrom(Row.MemInfo, Row.Physical, Row.Limit), Row.Expected);
+  }
+  detail::TMemoryBudget Budget(100);
+  EXPECT_FALSE(Budget.Take(kNone, 2));  // no overflow
+  EXPECT_TRUE(Budget.Take(10, 10));
+  EXPECT_FALSE(Budget.Take(1, 1));
+  EXPECT_EQ(Budget.Left(), 0u);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Texts the file cannot keep
+
+TEST(TFeatureMatrix, TextsTheFileCannotKeepAreRefusedWhereTheyEnter) {
+  const String P = u"Component \"M\": ";
+  const String High(1, char16_t(0xD800)), Low(1, char16_t(0xDC00));
+  const struct {
+    const char* Name;
+    std::function<void(TFeatureMatrix&)> Call;
+    String Message;
+  } Rows[] = {
+      {"value with LF", [](auto& M) { M.SetFeatValStr(3, 2, u"a\nb"); },
+       P + u"feature 3, object 2: a value with a line break cannot be saved"},
+      {"value with CR", [](auto& M) { M.SetFeatValStr(3, 2, u"a\rb"); },
+       P + u"feature 3, object 2: a value with a line break cannot be saved"},
+      {"value with CR LF", [](auto& M) { M.SetFeatValStr(3, 1, u"a\r\n"); },
+       P + u"feature 3, object 1: a value with a line break cannot be saved"},
+      {"double with LF after the number", [](auto& M) { M.SetFeatValStr(2, 1, u"1.5\n2"); },
+       P + u"feature 2, object 1: a value with a line break cannot be saved"},
+      {"lone high surrogate", [&](auto& M) { M.SetFeatValStr(3, 1, u"a" + High); },
+       P + u"feature 3, object 1: a value with an unpaired surrogate cannot be saved"},
+      {"lone low surrogate", [&](auto& M) { M.SetFeatValStr(3, 1, Low + u"a"); },
+       P + u"feature 3, object 1: a value with an unpaired surrogate cannot be saved"},
+      {"reversed pair", [&](auto& M) { M.SetFeatValStr(3, 1, Low + High); },
+       P + u"feature 3, object 1: a value with an unpaired surrogate cannot be saved"},
+      {"leading blank", [](auto& M) { M.SetFeatValStr(3, 1, u" a"); },
+       P + u"feature 3, object 1: a value with a blank at its start or end cannot be saved"},
+      {"trailing blank", [](auto& M) { M.SetFeatValStr(3, 1, u"a "); },
+       P + u"feature 3, object 1: a value with a blank at its start or end cannot be saved"},
+      {"double with a leading blank", [](auto& M) { M.SetFeatValStr(2, 1, u" 1.5"); },
+       P + u"feature 2, object 1: a value with a blank at its start or end cannot be saved"},
+      {"fill with LF", [](auto& M) { M.Fill(3, u"x\n"); },
+       P + u"feature 3: a value with a line break cannot be saved"},
+      {"name with LF", [](auto& M) { M.SetFeatProps(3, Props(u"a\nb", fkString)); },
+       P + u"feature 3: a name with a line break cannot be saved"},
+      {"name ending in a blank", [](auto& M) { M.SetFeatProps(3, Props(u"a ", fkString)); },
+       P + u"feature 3: a name with a blank at its end cannot be saved"},
+      {"name cut to a blank",
+       [](auto& M) { M.SetFeatProps(3, Props(u"nineteen characters x", fkString)); },
+       P + u"feature 3: a name with a blank at its end cannot be saved"},
+      {"comment with CR",
+       [](auto& M) {
+         TFeatProps D = Props(u"s", fkString);
+         D.Comment = u"in\rmm";
+         M.SetFeatProps(3, D);
+       },
+       P + u"feature 3: a comment with a line break cannot be saved"},
+      {"presets with CR LF",
+       [](auto& M) {
+         TFeatProps D = Props(u"s", fkString);
+         D.PresetValues = u"1\r\n2";
+         M.SetFeatProps(3, D);
+       },
+       P + u"feature 3: preset values with a line break cannot be saved"},
+      {"presets with a lone surrogate",
+       [&](auto& M) {
+         TFeatProps D = Props(u"s", fkString);
+         D.PresetValues = High;
+         M.SetFeatProps(3, D);
+       },
+       P + u"feature 3: preset values with an unpaired surrogate cannot be saved"},
+  };
+  for (const auto& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    TFeatureMatrix M(nullptr);
+    MakeAllKinds(M, 2);
+    M.SetFeatValStr(3, 1, u"old");
+    const TSnapshot Before = Snap(M);
+    int Events = 0;
+    M.SetOnChange([&](TObject*) { ++Events; });
+    EXPECT_EQ(ErrorOf([&] { Row.Call(M); }), Row.Message);
+    EXPECT_EQ(Events, 0);
+    EXPECT_EQ(Snap(M), Before);
+  }
+}
+
+TEST(TFeatureMatrix, EveryTextItTakesLoadsBackExactly) {
+  const String Pair = u"\U0001F600";
+  const std::vector<String> Texts = {
+      u"a b  c",          u"\tab\t",         u"\x01\x1f\x7f",
+      u"#not a section",  u"<&>\"'",         u"\u00e9\u20ac\uffff",
+      Pair + u"x" + Pair, String(u"\0x", 2), u"1 2 3",
+      u"\u0085\u2028",
+  };
+  TScratch Dir;
+  TFeatureMatrix A(nullptr);
+  A.Resize(2, Integer(Texts.size()));
+  TFeatProps D = Props(u" lead", fkString, 1);  // definitions keep their leading blanks
+  D.Comment = u"  two \t";
+  D.PresetValues = u" " + Pair + u" 1;2";
+  A.SetFeatProps(1, D);
+  A.SetFeatProps(2, Props(u"\u00c4\t", fkString, 2));
+  for (std::size_t I = 0; I < Texts.size(); ++I) {
+    A.SetFeatValStr(1, Integer(I) + 1, Texts[I]);
+    A.SetFeatValStr(2, Integer(Texts.size() - I), Texts[I]);
+  }
+  A.Save(Dir.Name("t.txt"));
+  TFeatureMatrix B(nullptr);
+  ASSERT_EQ(B.Load(Dir.Name("t.txt")), 0);
+  EXPECT_EQ(Snap(B), Snap(A));
 }
 
 // -------------------------------------------------------------------------------------------------

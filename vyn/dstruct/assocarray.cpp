@@ -590,8 +590,6 @@ bool TAssocArray::ReadFromXMLStream(TStream& InStream, const String& DataID) {
               ? FGranularity
               : static_cast<Integer>(std::min<Int64>(static_cast<Int64>(N) + FGranularity,
                                                      std::numeric_limits<Integer>::max()));
-      Keys.reserve(static_cast<std::size_t>(Capacity));
-      Values.reserve(static_cast<std::size_t>(Capacity));
       std::unordered_map<String, TPositions> OldIndex;
       FIndex.swap(OldIndex);
       FKeyArray.swap(Keys);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "vyn/core/errors.h"
-#include "vyn/dstruct/detail/filebudget.h"
 #include "vyn/dstruct/detail/floattext.h"
+#include "vyn/dstruct/detail/memorybudget.h"
 #include "vyn/platform/convert.h"
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/paths.h"
@@ -40,8 +42,6 @@ enum : Integer {
 };
 
 constexpr int kDefLinesPerFeature = 6;
-// What a file may ask to be allocated beyond what its own size justifies.
-constexpr std::uint64_t kBaseFeatures = 65536;
 
 // A malformed file: ends LoadFromOpenFile with -2.
 struct TBadFile {};
@@ -113,12 +113,183 @@ Integer ScanToken(const String& Line, std::size_t& Pos) {
   return static_cast<Integer>(V);
 }
 
-// Counts read from a file must fit the budget its size allows.
-void CheckCounts(Integer NFeats, Integer NObjs, std::uint64_t Bytes) {
-  if (NFeats < 0 || NObjs < 0) throw TBadFile{};
-  const std::uint64_t Cells = std::uint64_t(NFeats) * std::uint64_t(NObjs);
-  if (std::uint64_t(NFeats) > kBaseFeatures + Bytes) throw TBadFile{};
-  if (!detail::CellsFitFile(Cells, Bytes)) throw TBadFile{};
+// Why the file cannot give Text back, or null when it can: a line break would end its line, an
+// unpaired surrogate is written as U+FFFD, and the reader strips blanks from the end of every
+// text and from the start of a value (a definition keeps the blanks at its start).
+const char16_t* Unsavable(std::u16string_view Text, bool LeadingBlanksKept) {
+  if (Text.find_first_of(u"\r\n") != std::u16string_view::npos) return u"with a line break";
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    const char16_t C = Text[I];
+    if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 &&
+        Text[I + 1] <= 0xDFFF) {
+      ++I;
+    } else if (C >= 0xD800 && C <= 0xDFFF) {
+      return u"with an unpaired surrogate";
+    }
+  }
+  if (Text.empty()) return nullptr;
+  if (LeadingBlanksKept) return Text.back() == u' ' ? u"with a blank at its end" : nullptr;
+  return Text.front() == u' ' || Text.back() == u' ' ? u"with a blank at its start or end"
+                                                     : nullptr;
+}
+
+// ---- Loading
+
+// A definition field of the file cut to N characters, without the blanks the cut may leave at its
+// end (which the file could not give back).
+template <std::size_t N>
+TShortStr<N> CutField(const String& Value) {
+  const TShortStr<N> Cut(Value);
+  std::string_view Bytes = Cut.Bytes();
+  while (!Bytes.empty() && Bytes.back() == ' ') Bytes.remove_suffix(1);
+  return TShortStr<N>::FromBytes(Bytes);
+}
+
+// Bytes of a matrix of NFeats features and NObjs objects, saturated rather than overflowing.
+std::uint64_t MatrixBytes(std::uint64_t NFeats, std::uint64_t NObjs) {
+  constexpr std::uint64_t kMax = UINT64_MAX;
+  constexpr std::uint64_t PerFeature = sizeof(TFeatProps) + sizeof(std::vector<String>);
+  if (NObjs != 0 && NFeats > kMax / NObjs / sizeof(String)) return kMax;
+  const std::uint64_t Values = NFeats * NObjs * sizeof(String);
+  if (NFeats > (kMax - Values) / PerFeature) return kMax;
+  return Values + NFeats * PerFeature;
+}
+
+// What a load builds before it replaces the matrix. Definitions and values are held only as far
+// as the file has given them (features beyond Props are all-zero, objects beyond a column and
+// columns beyond Vals are empty); Complete gives them the declared counts at the end.
+struct TLoaded {
+  Integer NFeats = 0;
+  Integer NObjs = 0;
+  std::vector<TFeatProps> Props;
+  std::vector<std::vector<String>> Vals;  // [feature - 1][object - 1]
+  detail::TMemoryBudget Budget;
+
+  // Refuses counts whose matrix the process cannot hold, before anything is allocated for them.
+  void Declare(Integer Features, Integer Objects) {
+    if (Features < 0 || Objects < 0) throw TBadFile{};
+    if (MatrixBytes(std::uint64_t(Features), std::uint64_t(Objects)) > Budget.Left())
+      throw std::bad_alloc();
+    NFeats = Features;
+    NObjs = Objects;
+    if (Props.size() > std::size_t(Features)) Props.resize(std::size_t(Features));
+    if (Vals.size() > std::size_t(Features)) Vals.resize(std::size_t(Features));
+  }
+
+  // Grows V to N elements (N <= Max), its capacity doubling up to Max and taken from the budget.
+  template <typename T>
+  void Grow(std::vector<T>& V, std::size_t N, std::size_t Max) {
+    if (N <= V.size()) return;
+    if (N > V.capacity()) {
+      const std::size_t Cap = std::min(Max, std::max(N, 2 * V.capacity()));
+      if (!Budget.Take(Cap - V.capacity(), sizeof(T))) throw std::bad_alloc();
+      V.reserve(Cap);
+    }
+    V.resize(N);
+  }
+
+  TFeatProps& Definition(Integer fix) {
+    Grow(Props, std::size_t(fix), std::size_t(NFeats));
+    return Props[std::size_t(fix) - 1];
+  }
+  String& Value(Integer fix, Integer obj) {
+    Grow(Vals, std::size_t(fix), std::size_t(NFeats));
+    std::vector<String>& Column = Vals[std::size_t(fix) - 1];
+    Grow(Column, std::size_t(obj), std::size_t(NObjs));
+    return Column[std::size_t(obj) - 1];
+  }
+
+  // Every definition and every value of the declared counts.
+  void Complete() {
+    const auto NF = std::size_t(NFeats), NO = std::size_t(NObjs);
+    Grow(Props, NF, NF);
+    Grow(Vals, NF, NF);
+    std::uint64_t Missing = 0;  // values still to be allocated; at most NF * NO, no overflow
+    for (const auto& Column : Vals) Missing += NO - std::min(NO, Column.capacity());
+    if (!Budget.Take(Missing, sizeof(String))) throw std::bad_alloc();
+    for (auto& Column : Vals) {
+      Column.reserve(NO);
+      Column.resize(NO);
+    }
+  }
+};
+
+// Reads the sections of F into L as LoadFromOpenFile describes. Result becomes 0 when a section
+// is met. Malformed content throws TBadFile, a matrix beyond the budget std::bad_alloc.
+void ReadSections(TextFile& F, TLoaded& L, Integer& Result) {
+  String Line;
+  while (!F.Eof()) {
+    F.ReadLn(Line);
+    if (Line.empty() || Line[0] != u'#') continue;
+    const std::size_t Blank = Line.find(u' ');
+    if (Blank == String::npos) continue;
+    const Integer Key = StringIx(Line.substr(1, Blank - 1), false, kSectionKeys);
+    const String Params = StripLTBlanks(Line.substr(Blank + 1));
+
+    if (Key == kFeatDef) {
+      Result = 0;
+      std::size_t Pos = 0;
+      const Integer Count = ScanDecimal(Params, Pos);
+      const Integer Version = ScanDecimal(Params, Pos);
+      L.Declare(Count, L.NObjs);
+      if (Version != 1) continue;
+      for (std::int64_t N = 0; N < std::int64_t{kDefLinesPerFeature} * Count && !F.Eof(); ++N) {
+        Integer Ix = 0;
+        F.Read(Ix);
+        F.ReadLn(Line);
+        const String Rest = StripLTBlanks(Line);
+        const std::size_t Sep = Rest.find(u' ');
+        const String PropKey = Rest.substr(0, Sep);
+        const String Value = Sep == String::npos ? String() : Rest.substr(Sep + 1);
+        if (Ix < 1 || Ix > Count) continue;
+        const Integer Prop = StringIx(PropKey, false, kPropKeys);
+        if (Prop < kFeatNum || Prop > kSorted) continue;
+        TFeatProps& P = L.Definition(Ix);
+        switch (Prop) {
+          case kFeatNum:
+            P.FeatNum = WholeDecimal(Value);
+            break;
+          case kFeatName:
+            P.FeatName = CutField<20>(Value);
+            break;
+          case kFeatKind: {
+            const Integer K = StringIx(Value, false, kKindNames);
+            P.FeatKind = K == 0 ? fkUndefined : static_cast<TFeatKind>(K - 1);
+            break;
+          }
+          case kComment:
+            P.Comment = CutField<60>(Value);
+            break;
+          case kPresets:
+            P.PresetValues = Value;
+            break;
+          default:  // kSorted
+            P.Sorted = LowerCase(Value) == u"true";
+            break;
+        }
+      }
+    } else if (Key == kFeatVals) {
+      Result = 0;
+      const std::size_t Sep = Params.find(u' ');
+      if (Sep == String::npos) throw TBadFile{};
+      const Integer NFeats = WholeDecimal(Params.substr(0, Sep));
+      const Integer NObjs = WholeDecimal(Params.substr(Sep + 1));
+      L.Declare(NFeats, NObjs);
+      while (!F.Eof()) {
+        F.ReadLn(Line);
+        if (Line.empty() || Line[0] == u'#') break;
+        std::size_t Pos = 0;
+        const Integer Fix = ScanToken(Line, Pos);
+        const Integer Obj = ScanToken(Line, Pos);
+        if (Fix < 1 || Fix > NFeats || Obj < 1 || Obj > NObjs) continue;
+        std::size_t B = Pos, E = Line.size();
+        while (B < E && Line[B] == u' ') ++B;
+        while (E > B && Line[E - 1] == u' ') --E;
+        L.Value(Fix, Obj).assign(Line, B, E - B);
+      }
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -141,6 +312,15 @@ void TFeatureMatrix::Fail(const String& Text) const {
   RaiseComponentError<EVYNDStructError>(*this, Text);
 }
 
+void TFeatureMatrix::CheckSavable(Integer fix, Integer obj, const char16_t* What,
+                                  std::u16string_view Text, bool LeadingBlanksKept) const {
+  const char16_t* Reason = Unsavable(Text, LeadingBlanksKept);
+  if (Reason == nullptr) return;
+  String Where = u"feature " + IntToStr(fix);
+  if (obj > 0) Where += u", object " + IntToStr(obj);
+  Fail(Where + u": " + What + u" " + Reason + u" cannot be saved");
+}
+
 void TFeatureMatrix::Clear() {
   FNFeats = 0;
   FNObjs = 0;
@@ -153,6 +333,8 @@ void TFeatureMatrix::ResizeStorage(Integer NFeats, Integer NObjs) {
   const std::size_t OldF = FFeatVals.size(), NewF = static_cast<std::size_t>(NFeats);
   const std::size_t OldO = static_cast<std::size_t>(FNObjs), NewO = static_cast<std::size_t>(NObjs);
   const std::size_t Kept = std::min(OldF, NewF);
+  const std::uint64_t Before = MatrixBytes(OldF, OldO), After = MatrixBytes(NewF, NewO);
+  if (After > Before && After - Before > detail::TMemoryBudget().Left()) throw std::bad_alloc();
   // Grow first, so that a failure can be undone by cutting back what was added; shrink last,
   // which cannot fail.
   try {
@@ -163,7 +345,7 @@ void TFeatureMatrix::ResizeStorage(Integer NFeats, Integer NObjs) {
       FFeatVals.resize(NewF);
       for (std::size_t F = OldF; F < NewF; ++F) FFeatVals[F].resize(NewO);
     }
-  } catch (const std::bad_alloc&) {
+  } catch (...) {  // std::bad_alloc, std::length_error
     FFeatProps.resize(OldF);
     FFeatVals.resize(OldF);
     for (auto& Column : FFeatVals) Column.resize(OldO);
@@ -180,6 +362,8 @@ bool TFeatureMatrix::Resize(Integer NFeats, Integer NObjs) {
   try {
     ResizeStorage(std::max(NFeats, 0), std::max(NObjs, 0));
   } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
     return false;
   }
   Changed();
@@ -203,6 +387,9 @@ TFeatProps TFeatureMatrix::GetFeatProps(Integer fix) const {
 
 void TFeatureMatrix::SetFeatProps(Integer fix, const TFeatProps& FeatProps) {
   if (fix < 1 || fix > FNFeats) return;
+  CheckSavable(fix, 0, u"a name", FeatProps.FeatName.ToString(), true);
+  CheckSavable(fix, 0, u"a comment", FeatProps.Comment.ToString(), true);
+  CheckSavable(fix, 0, u"preset values", FeatProps.PresetValues, true);
   FFeatProps[fix - 1] = FeatProps;
   Changed();
 }
@@ -235,7 +422,10 @@ void TFeatureMatrix::SetFeatValStr(Integer fix, Integer obj, const String& FeatV
         Fail(u"feature value " + Quoted(FeatVal) + u" is not a valid tri-state value");
       break;
   }
-  if (KnownKind(Kind)) FFeatVals[fix - 1][obj - 1] = FeatVal;
+  if (KnownKind(Kind)) {
+    CheckSavable(fix, obj, u"a value", FeatVal, false);
+    FFeatVals[fix - 1][obj - 1] = FeatVal;
+  }
   Changed();
 }
 
@@ -304,6 +494,7 @@ bool TFeatureMatrix::Fill(Integer fix, const String& FeatVal) {
     default:
       break;
   }
+  CheckSavable(fix, 0, u"a value", FeatVal, false);
   for (String& V : FFeatVals[fix - 1]) V = FeatVal;
   Changed();
   return true;
@@ -447,94 +638,28 @@ void TFeatureMatrix::Save(const String& FName) {
   WriteTextFileReplacing(FName, [this](TextFile& F) { SaveToOpenFile(F); });
 }
 
-void TFeatureMatrix::ReadSections(TextFile& F, Integer& Result) {
-  const std::uint64_t Bytes = detail::FileBytes(F);
-  String Line;
-  while (!F.Eof()) {
-    F.ReadLn(Line);
-    if (Line.empty() || Line[0] != u'#') continue;
-    const std::size_t Blank = Line.find(u' ');
-    if (Blank == String::npos) continue;
-    const Integer Key = StringIx(Line.substr(1, Blank - 1), false, kSectionKeys);
-    const String Params = StripLTBlanks(Line.substr(Blank + 1));
-
-    if (Key == kFeatDef) {
-      Result = 0;
-      std::size_t Pos = 0;
-      const Integer Count = ScanDecimal(Params, Pos);
-      const Integer Version = ScanDecimal(Params, Pos);
-      CheckCounts(Count, FNObjs, Bytes);
-      ResizeStorage(Count, FNObjs);
-      if (Version != 1) continue;
-      for (std::int64_t L = 0; L < std::int64_t{kDefLinesPerFeature} * Count && !F.Eof(); ++L) {
-        Integer Ix = 0;
-        F.Read(Ix);
-        F.ReadLn(Line);
-        const String Rest = StripLTBlanks(Line);
-        const std::size_t Sep = Rest.find(u' ');
-        const String PropKey = Rest.substr(0, Sep);
-        const String Value = Sep == String::npos ? String() : Rest.substr(Sep + 1);
-        if (Ix < 1 || Ix > Count) continue;
-        TFeatProps& P = FFeatProps[Ix - 1];
-        switch (StringIx(PropKey, false, kPropKeys)) {
-          case kFeatNum:
-            P.FeatNum = WholeDecimal(Value);
-            break;
-          case kFeatName:
-            P.FeatName = Value;
-            break;
-          case kFeatKind: {
-            const Integer K = StringIx(Value, false, kKindNames);
-            P.FeatKind = K == 0 ? fkUndefined : static_cast<TFeatKind>(K - 1);
-            break;
-          }
-          case kComment:
-            P.Comment = Value;
-            break;
-          case kPresets:
-            P.PresetValues = Value;
-            break;
-          case kSorted:
-            P.Sorted = LowerCase(Value) == u"true";
-            break;
-          default:
-            break;
-        }
-      }
-    } else if (Key == kFeatVals) {
-      Result = 0;
-      const std::size_t Sep = Params.find(u' ');
-      if (Sep == String::npos) throw TBadFile{};
-      const Integer NFeats = WholeDecimal(Params.substr(0, Sep));
-      const Integer NObjs = WholeDecimal(Params.substr(Sep + 1));
-      CheckCounts(NFeats, NObjs, Bytes);
-      ResizeStorage(NFeats, NObjs);
-      while (!F.Eof()) {
-        F.ReadLn(Line);
-        if (Line.empty() || Line[0] == u'#') break;
-        std::size_t Pos = 0;
-        const Integer Fix = ScanToken(Line, Pos);
-        const Integer Obj = ScanToken(Line, Pos);
-        if (!InRange(Fix, Obj)) continue;
-        std::size_t B = Pos, E = Line.size();
-        while (B < E && Line[B] == u' ') ++B;
-        while (E > B && Line[E - 1] == u' ') --E;
-        FFeatVals[Fix - 1][Obj - 1].assign(Line, B, E - B);
-      }
-      return;
-    }
-  }
-}
-
 Integer TFeatureMatrix::LoadFromOpenFile(TextFile& F) {
-  Clear();
   Integer Result = -1;
+  std::vector<TFeatProps> Props;
+  std::vector<std::vector<String>> Vals;
+  Integer NFeats = 0, NObjs = 0;
   try {
-    ReadSections(F, Result);
+    TLoaded L;
+    ReadSections(F, L, Result);
+    L.Complete();
+    Props.swap(L.Props);
+    Vals.swap(L.Vals);
+    NFeats = L.NFeats;
+    NObjs = L.NObjs;
   } catch (...) {
-    // Conversion and input errors, malformed counts and memory shortage alike.
-    Result = -2;
+    // Conversion and input errors, malformed counts and memory shortage alike: the matrix stays.
+    return -2;
   }
+  Clear();
+  FFeatProps.swap(Props);
+  FFeatVals.swap(Vals);
+  FNFeats = NFeats;
+  FNObjs = NObjs;
   Changed();
   return Result;
 }

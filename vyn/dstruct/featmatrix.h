@@ -36,7 +36,21 @@
 //   #featvals <features> <objects>
 //   <feature> <object> <value>       for each object, each feature with a non-empty value
 //   #featend
-// Keywords are read without regard to ASCII case.
+// Keywords are read without regard to ASCII case. A name or comment longer than its field is cut
+// to 20 or 60 characters, and blanks the cut leaves at its end are dropped.
+//
+// Texts the file keeps. Each value and definition field stands on one line, and the reader strips
+// the blanks from the end of what it reads and from the start of a value, so the file could not
+// give back a text holding a line break (CR or LF), an unpaired surrogate (written as U+FFFD), a
+// blank at its end or, in a value, a blank at its start (a name, comment or preset text keeps the
+// blanks at its start). Such texts are refused where they enter: SetFeatValStr, Fill and
+// SetFeatProps raise EVYNDStructError and change nothing, for example
+//   Component "Samples": feature 2, object 7: a value with a line break cannot be saved
+// (Fill and SetFeatProps name the feature only; "a name", "a comment" and "preset values" stand
+// for the definition fields; the reasons are "with a line break", "with an unpaired surrogate",
+// "with a blank at its start or end" and, for the fields, "with a blank at its end"). Every text a
+// matrix holds therefore saves and loads back exactly, and Save never meets one it cannot write.
+// A kind outside TFeatKind is the one thing saved otherwise: as fkUndefined.
 #pragma once
 
 #include <string_view>
@@ -95,18 +109,23 @@ class VYN_API TFeatureMatrix : public TChangeNotifier<TComponent> {
   // Resize with the other count kept: definitions and values that remain keep their contents;
   // added features get an all-zero definition (number 0, empty name, fkUndefined, nothing else),
   // added values are empty. A negative count is taken as 0. Fires OnChange. On memory shortage
-  // raises EVYNDStructError "not enough memory on heap" and leaves the matrix unchanged.
+  // raises EVYNDStructError "not enough memory on heap" and leaves the matrix unchanged; a growth
+  // larger than the memory the process can get (detail/memorybudget.h) is such a shortage at once,
+  // without being tried.
   void SetNFeats(Integer N);
   void SetNObjs(Integer N);
   // Sets both counts as SetNFeats and SetNObjs do, fires OnChange and returns true. On memory
-  // shortage returns false without an event and leaves the matrix unchanged.
+  // shortage (as SetNFeats describes it) returns false without an event and leaves the matrix
+  // unchanged.
   bool Resize(Integer NFeats, Integer NObjs);
 
   // A copy of the definition of feature fix; out of range: a record as ClearFeatProps sets it.
   TFeatProps GetFeatProps(Integer fix) const;
   TFeatProps FeatProps(Integer fix) const { return GetFeatProps(fix); }
   // Replaces the definition of feature fix (the values are not checked against a new kind);
-  // fires OnChange. Out of range does nothing.
+  // fires OnChange. Out of range does nothing. A name, comment or preset text that the file
+  // cannot keep (see above) raises "feature <fix>: a name with a line break cannot be saved" and
+  // the like, and changes nothing.
   void SetFeatProps(Integer fix, const TFeatProps& FeatProps);
 
   // The value text; empty out of range. Raises "feature <fix> is undefined" for kind fkUndefined.
@@ -119,7 +138,9 @@ class VYN_API TFeatureMatrix : public TChangeNotifier<TComponent> {
   // a text passing the float test (see IsFloatText), else raises 'feature value "<FeatVal>" is
   // not a valid floating point number'; fkString accepts any text; fkTriState accepts "true",
   // "false" or "" in any case and stores it unchanged, else raises 'feature value "<FeatVal>" is
-  // not a valid tri-state value'. A kind outside TFeatKind stores nothing but still fires.
+  // not a valid tri-state value'. A text that passes its kind's test but that the file cannot
+  // keep (see above) raises "feature <fix>, object <obj>: a value with a line break cannot be
+  // saved" and the like. A kind outside TFeatKind stores nothing but still fires.
   void SetFeatValStr(Integer fix, Integer obj, const String& FeatVal);
 
   // The value as a 32-bit integer widened to 64 bits; 0 out of range. A text failing the integer
@@ -156,7 +177,8 @@ class VYN_API TFeatureMatrix : public TChangeNotifier<TComponent> {
 
   // Gives every object of feature fix the value FeatVal, fires OnChange once and returns true;
   // false for an out-of-range fix. The text is tested as by SetFeatValStr, except that the empty
-  // text fails the integer and float tests here.
+  // text fails the integer and float tests here; a text the file cannot keep raises as in
+  // SetFeatValStr, naming the feature only.
   bool Fill(Integer fix, const String& FeatVal);
   // Integer feature only, else raises "feature <fix> is not an integer number".
   bool Fill(Integer fix, Int64 FeatVal);
@@ -201,18 +223,19 @@ class VYN_API TFeatureMatrix : public TChangeNotifier<TComponent> {
   // Writes the format above at the current position of F (open for output). Raises EInOutError.
   void SaveToOpenFile(TextFile& F) const;
   // Reads the file FName with LoadFromOpenFile. Returns 0 when a section was read, -1 when the
-  // file does not exist, -2 when it holds no feature section, -3 on a read or conversion error
-  // (a file that cannot be opened included). Never raises.
+  // file does not exist, -2 when it holds no feature section, -3 on a read or conversion error or
+  // a matrix too large for memory (a file that cannot be opened included; the matrix is then
+  // unchanged, as it is for -1). Never raises.
   Integer Load(const String& FName);
-  // Clears the matrix and reads the format above from the current position of F (open for
-  // input), up to the end of the values section. Returns 0 when a "featdef" or "featvals" section
-  // was met, -1 when none was, -2 on a read or conversion error, which ends the reading and
-  // leaves what was read before it (always a consistent matrix). Never raises. OnChange fires
-  // for the clearing and once at the end.
-  // Hostile counts: a count below 0, or counts asking for more storage than the file can justify,
-  // is an error (-2): at most 65536 + (file bytes) features and at most 1048576 + 16 * (file
-  // bytes) values (features times objects), where the file size is that of F.FileName() (0 when
-  // it cannot be determined). Memory shortage is an error too.
+  // Reads the format above from the current position of F (open for input), up to the end of the
+  // values section, into a new matrix that then replaces this one: OnChange fires twice (for the
+  // clearing and at the end). Returns 0 when a "featdef" or "featvals" section was met, and -1
+  // when none was (the matrix is then empty). Returns -2, with the matrix unchanged and no event,
+  // on a read or conversion error, a negative count, or counts whose matrix (all definitions and
+  // features x objects values, held whether set or not) is larger than the memory the process
+  // can get; F then stands where reading stopped. The counts are checked before anything is
+  // allocated for them, and storage grows with the definitions and values as they are read,
+  // reaching the declared counts only once the sections have been read whole. Never raises.
   Integer LoadFromOpenFile(TextFile& F);
 
   // From a TFeatureMatrix: its counts, definitions, values and OnChange handler; no event.
@@ -239,7 +262,9 @@ class VYN_API TFeatureMatrix : public TChangeNotifier<TComponent> {
   void ResizeStorage(Integer NFeats, Integer NObjs);
   void CopyFrom(const TFeatureMatrix& Source);
   [[noreturn]] void Fail(const String& Text) const;
-  void ReadSections(TextFile& F, Integer& Result);
+  // Raises the message described above when the file cannot keep Text; obj 0 names no object.
+  void CheckSavable(Integer fix, Integer obj, const char16_t* What, std::u16string_view Text,
+                    bool LeadingBlanksKept) const;
 
   Integer FNFeats = 0;
   Integer FNObjs = 0;

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "vyn/core/errors.h"
-#include "vyn/dstruct/detail/filebudget.h"
+#include "vyn/dstruct/detail/memorybudget.h"
 #include "vyn/dstruct/detail/xmltext.h"
 #include "vyn/platform/convert.h"
 #include "vyn/platform/exceptions.h"
@@ -211,6 +211,26 @@ bool OpensElement(const String& Line, String& Id) {
 // The value of attribute Name as a number of at least Min.
 bool ReadAttribute(const String& Attributes, const char16_t* Name, Integer Min, Integer& Value) {
   return TryStrToInt(ScanForXMLAttrib(Attributes, Name), Value) && Value >= Min;
+}
+
+// The bytes a table of Cols columns (plus column 0) by Rows rows holds whatever its cells: a cell
+// address per cell, a sort index entry and an attribute per row, a column's own share; saturated
+// rather than overflowing.
+std::uint64_t TableBytes(Integer Cols, Integer Rows) {
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+  const std::uint64_t C = static_cast<std::uint64_t>(Cols) + 1;
+  const auto R = static_cast<std::uint64_t>(Rows);
+  const std::uint64_t PerRow = C * sizeof(Cardinal) + sizeof(Integer) + 1;
+  const std::uint64_t PerTable = C * (sizeof(std::vector<Cardinal>) + 1);
+  if (R > (kMax - PerTable) / PerRow) return kMax;
+  return R * PerRow + PerTable;
+}
+
+// The next size of a dimension that must reach Needed (at most Declared): doubled at least, so
+// that a table growing cell by cell is reshaped a logarithmic number of times.
+Integer GrownTo(Integer Now, Integer Needed, Integer Declared) {
+  if (Needed <= Now) return Now;
+  return static_cast<Integer>(std::min<Int64>(Declared, std::max<Int64>(Needed, Int64{2} * Now)));
 }
 
 }  // namespace
@@ -869,30 +889,31 @@ void TStringArray::SaveAsXMLFile(const String& FName, const String& DataID) cons
 }
 
 bool TStringArray::ReadElement(TextFile& F) {
-  const std::uint64_t Bytes = detail::FileBytes(F);
+  // The declared size is checked against the memory the process can get before the first cell;
+  // the table then grows with the cells read and takes the declared size at the end.
+  const std::uint64_t Budget = detail::TMemoryBudget().Left();
   Integer Cols = 0, Rows = 0;
-  bool Sized = false;
-  const auto Size = [&] {
-    if (Sized) return true;
-    if (Cols == 0 || Rows == 0) return false;
-    const auto Cells =
-        static_cast<std::uint64_t>(Cols + Int64{1}) * static_cast<std::uint64_t>(Rows);
-    Sized = detail::CellsFitFile(Cells, Bytes) && Resize(Cols, Rows);
-    return Sized;
+  bool Declared = false;
+  const auto Declare = [&] {
+    if (!Declared && Cols != 0 && Rows != 0) Declared = TableBytes(Cols, Rows) <= Budget;
+    return Declared;
   };
   String Attributes, Contents;
   while (!F.Eof()) {
     switch (ReadNextTagInTextFile(F, kXMLTags, Attributes, Contents)) {
       case tgNumCols:
-        if (Sized || Cols != 0 || !ReadAttribute(Attributes, u"val", 1, Cols)) return false;
+        if (Declared || Cols != 0 || !ReadAttribute(Attributes, u"val", 1, Cols)) return false;
         break;
       case tgNumRows:
-        if (Sized || Rows != 0 || !ReadAttribute(Attributes, u"val", 1, Rows)) return false;
+        if (Declared || Rows != 0 || !ReadAttribute(Attributes, u"val", 1, Rows)) return false;
         break;
       case tgCell: {
         Integer c, r;
-        if (!Size() || !ReadAttribute(Attributes, u"col", 0, c) || c > Cols ||
+        if (!Declare() || !ReadAttribute(Attributes, u"col", 0, c) || c > Cols ||
             !ReadAttribute(Attributes, u"row", 1, r) || r > Rows) {
+          return false;
+        }
+        if ((c > FNCol || r > FNRow) && !Resize(GrownTo(FNCol, c, Cols), GrownTo(FNRow, r, Rows))) {
           return false;
         }
         const ShortString Text = detail::UnescapeXML(Contents);
@@ -900,7 +921,7 @@ bool TStringArray::ReadElement(TextFile& F) {
         break;
       }
       case tgEndStrArray:
-        return Size();
+        return Declare() && Resize(Cols, Rows);
       default:
         break;  // any other tag is stepped over
     }
@@ -924,6 +945,8 @@ bool TStringArray::ReadFromOpenXMLFile(TextFile& F, const String& DataID) {
   } catch (const EVYNDStructError&) {
     return false;  // memory or pool exhausted
   } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
     return false;
   }
   Changed();

@@ -308,10 +308,14 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // they give, and the element ends with </strarray>; other tags are stepped over. Then the table
   // takes exactly those dimensions and cells (attributes 0, physical display order, the pool
   // packed anew, AllocRowsBy kept), fires OnChange once and the result is true. A file that is
-  // not ours, a broken element, dimensions larger than the file size can justify (more than
-  // 1,048,576 + 16 x file bytes cells, column 0 counted) or a shortage of memory give false and
-  // leave the table unchanged. The content never raises; errors of the text file itself pass to
-  // the caller. F is left after the element read (after a failure, where reading stopped).
+  // not ours, a broken element, dimensions whose table is larger than the memory the process can
+  // get (4 bytes per cell, column 0 counted, and 5 per row, whether the cells are set or not) or
+  // a shortage of memory give false and leave the table unchanged. The dimensions are checked
+  // before anything is allocated for them; the table is built apart, grows with the cells read
+  // and takes the full dimensions only at the closing tag, so a broken element costs no more than
+  // the cells it held. The content never raises; errors of the text file itself pass to the
+  // caller.
+  // F is left after the element read (after a failure, where reading stopped).
   bool ReadFromOpenXMLFile(TextFile& F, const String& DataID);
   // ReadFromOpenXMLFile on the file FName; a file that cannot be opened or read gives false.
   // Never raises.
