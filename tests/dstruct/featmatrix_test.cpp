@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vyn/core/errors.h"
@@ -486,21 +487,10 @@ TEST(TFeatureMatrix, TextsTheFileCannotKeepAreRefusedWhereTheyEnter) {
        P + u"feature 3, object 1: a value with an unpaired surrogate cannot be saved"},
       {"reversed pair", [&](auto& M) { M.SetFeatValStr(3, 1, Low + High); },
        P + u"feature 3, object 1: a value with an unpaired surrogate cannot be saved"},
-      {"leading blank", [](auto& M) { M.SetFeatValStr(3, 1, u" a"); },
-       P + u"feature 3, object 1: a value with a blank at its start or end cannot be saved"},
-      {"trailing blank", [](auto& M) { M.SetFeatValStr(3, 1, u"a "); },
-       P + u"feature 3, object 1: a value with a blank at its start or end cannot be saved"},
-      {"double with a leading blank", [](auto& M) { M.SetFeatValStr(2, 1, u" 1.5"); },
-       P + u"feature 2, object 1: a value with a blank at its start or end cannot be saved"},
       {"fill with LF", [](auto& M) { M.Fill(3, u"x\n"); },
        P + u"feature 3: a value with a line break cannot be saved"},
       {"name with LF", [](auto& M) { M.SetFeatProps(3, Props(u"a\nb", fkString)); },
        P + u"feature 3: a name with a line break cannot be saved"},
-      {"name ending in a blank", [](auto& M) { M.SetFeatProps(3, Props(u"a ", fkString)); },
-       P + u"feature 3: a name with a blank at its end cannot be saved"},
-      {"name cut to a blank",
-       [](auto& M) { M.SetFeatProps(3, Props(u"nineteen characters x", fkString)); },
-       P + u"feature 3: a name with a blank at its end cannot be saved"},
       {"comment with CR",
        [](auto& M) {
          TFeatProps D = Props(u"s", fkString);
@@ -535,6 +525,25 @@ TEST(TFeatureMatrix, TextsTheFileCannotKeepAreRefusedWhereTheyEnter) {
     EXPECT_EQ(Events, 0);
     EXPECT_EQ(Snap(M), Before);
   }
+}
+
+// Blanks separate the items of the file: the ends of a value and of a definition field come back
+// without them (callers may keep such texts in memory; the file has no way to hold them).
+TEST(TFeatureMatrix, BlanksAtTheEndsAreKeptInMemoryAndStrippedByTheFile) {
+  TScratch Dir;
+  TFeatureMatrix A(nullptr);
+  MakeAllKinds(A, 1);
+  A.SetFeatProps(3, Props(u"a ", fkString));
+  A.SetFeatValStr(3, 1, u"  x y ");
+  A.SetFeatValStr(2, 1, u" 1.5");  // the float test allows leading blanks
+  EXPECT_EQ(A.GetFeatValStr(3, 1), u"  x y ");
+  EXPECT_EQ(A.GetFeatValStr(2, 1), u" 1.5");
+  A.Save(Dir.Name("b.txt"));
+  TFeatureMatrix B(nullptr);
+  ASSERT_EQ(B.Load(Dir.Name("b.txt")), 0);
+  EXPECT_EQ(B.GetFeatValStr(3, 1), u"x y");
+  EXPECT_EQ(B.GetFeatValStr(2, 1), u"1.5");
+  EXPECT_EQ(B.GetFeatProps(3).FeatName.ToString(), u"a");
 }
 
 TEST(TFeatureMatrix, EveryTextItTakesLoadsBackExactly) {
@@ -867,6 +876,35 @@ TEST(TFeatureMatrix, InsertFeatureMovesDefinitionsAndValues) {
   EXPECT_EQ(M.FindFeatNum(2), 3);
   EXPECT_EQ(M.FindFeatNum(0), 2);
   EXPECT_EQ(M.FindFeatNum(5), -1);
+}
+
+// A handler that empties the matrix at the first event of an insertion finds it whole, and the
+// insertion goes on without touching storage that is gone (under ASan: no use after free).
+TEST(TFeatureMatrix, InsertionsSurviveAHandlerThatEmptiesTheMatrix) {
+  const struct {
+    const char* Name;
+    void (*Insert)(TFeatureMatrix&);
+    std::pair<Integer, Integer> AtFirstEvent;  // features, objects
+  } Rows[] = {
+      {"InsertObject", [](TFeatureMatrix& M) { M.InsertObject(1); }, {5, 4}},
+      {"InsertFeature", [](TFeatureMatrix& M) { M.InsertFeature(1); }, {6, 3}},
+  };
+  for (const auto& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    TFeatureMatrix M(nullptr);
+    MakeAllKinds(M, 3);
+    M.SetFeatValStr(3, 1, u"x");
+    std::vector<std::pair<Integer, Integer>> Seen;  // the counts at each event
+    M.SetOnChange([&](TObject*) {
+      Seen.emplace_back(M.NFeatures(), M.NObjects());
+      if (Seen.size() == 1) M.Resize(0, 0);
+    });
+    Row.Insert(M);
+    ASSERT_FALSE(Seen.empty());
+    EXPECT_EQ(Seen[0], Row.AtFirstEvent);
+    EXPECT_EQ(M.NFeatures(), 0);
+    EXPECT_EQ(M.NObjects(), 0);
+  }
 }
 
 TEST(TFeatureMatrix, FindFeatNameFoldsAsciiOnly) {

@@ -962,8 +962,8 @@ TEST(TStringArray, XMLReadRefusesWhatIsNotOursAndChangesNothing) {
       {"zero columns", Head + "<numcols val=\"0\"/><numrows val=\"1\"/></strarray>", false},
       {"twice", Head + "<numcols val=\"1\"/><numcols val=\"1\"/><numrows val=\"1\"/></strarray>",
        false},
-      {"beyond the file's budget",
-       Head + "<numcols val=\"100000\"/><numrows val=\"100000\"/></strarray>", false},
+      {"more cells than any memory holds",
+       Head + "<numcols val=\"2147483647\"/><numrows val=\"2147483647\"/></strarray>", false},
       {"largest count", Head + "<numcols val=\"2147483647\"/><numrows val=\"1\"/></strarray>",
        false},
   };

@@ -116,7 +116,7 @@ Integer ScanToken(const String& Line, std::size_t& Pos) {
 // Why the file cannot give Text back, or null when it can: a line break would end its line, an
 // unpaired surrogate is written as U+FFFD, and the reader strips blanks from the end of every
 // text and from the start of a value (a definition keeps the blanks at its start).
-const char16_t* Unsavable(std::u16string_view Text, bool LeadingBlanksKept) {
+const char16_t* Unsavable(std::u16string_view Text) {
   if (Text.find_first_of(u"\r\n") != std::u16string_view::npos) return u"with a line break";
   for (std::size_t I = 0; I < Text.size(); ++I) {
     const char16_t C = Text[I];
@@ -127,10 +127,7 @@ const char16_t* Unsavable(std::u16string_view Text, bool LeadingBlanksKept) {
       return u"with an unpaired surrogate";
     }
   }
-  if (Text.empty()) return nullptr;
-  if (LeadingBlanksKept) return Text.back() == u' ' ? u"with a blank at its end" : nullptr;
-  return Text.front() == u' ' || Text.back() == u' ' ? u"with a blank at its start or end"
-                                                     : nullptr;
+  return nullptr;
 }
 
 // ---- Loading
@@ -144,6 +141,10 @@ TShortStr<N> CutField(const String& Value) {
   while (!Bytes.empty() && Bytes.back() == ' ') Bytes.remove_suffix(1);
   return TShortStr<N>::FromBytes(Bytes);
 }
+
+// A growth of the storage by more bytes than this is checked against the memory the process can get
+// before it is tried: far beyond any growth of everyday use, far below what could swamp the host.
+constexpr std::uint64_t kAskedGrowth = std::uint64_t{64} << 20;
 
 // Bytes of a matrix of NFeats features and NObjs objects, saturated rather than overflowing.
 std::uint64_t MatrixBytes(std::uint64_t NFeats, std::uint64_t NObjs) {
@@ -313,8 +314,8 @@ void TFeatureMatrix::Fail(const String& Text) const {
 }
 
 void TFeatureMatrix::CheckSavable(Integer fix, Integer obj, const char16_t* What,
-                                  std::u16string_view Text, bool LeadingBlanksKept) const {
-  const char16_t* Reason = Unsavable(Text, LeadingBlanksKept);
+                                  std::u16string_view Text) const {
+  const char16_t* Reason = Unsavable(Text);
   if (Reason == nullptr) return;
   String Where = u"feature " + IntToStr(fix);
   if (obj > 0) Where += u", object " + IntToStr(obj);
@@ -334,7 +335,10 @@ void TFeatureMatrix::ResizeStorage(Integer NFeats, Integer NObjs) {
   const std::size_t OldO = static_cast<std::size_t>(FNObjs), NewO = static_cast<std::size_t>(NObjs);
   const std::size_t Kept = std::min(OldF, NewF);
   const std::uint64_t Before = MatrixBytes(OldF, OldO), After = MatrixBytes(NewF, NewO);
-  if (After > Before && After - Before > detail::TMemoryBudget().Left()) throw std::bad_alloc();
+  // Only a large growth asks the host what is left (a read of /proc/meminfo); a small one is tried.
+  if (After > Before && After - Before > kAskedGrowth &&
+      After - Before > detail::TMemoryBudget().Left())
+    throw std::bad_alloc();
   // Grow first, so that a failure can be undone by cutting back what was added; shrink last,
   // which cannot fail.
   try {
@@ -370,6 +374,16 @@ bool TFeatureMatrix::Resize(Integer NFeats, Integer NObjs) {
   return true;
 }
 
+void TFeatureMatrix::GrowOrFail(Integer NFeats, Integer NObjs) {
+  try {
+    ResizeStorage(NFeats, NObjs);
+  } catch (const std::bad_alloc&) {
+    Fail(u"not enough memory on heap");
+  } catch (const std::length_error&) {
+    Fail(u"not enough memory on heap");
+  }
+}
+
 void TFeatureMatrix::SetNFeats(Integer N) {
   if (!Resize(N, FNObjs)) Fail(u"not enough memory on heap");
 }
@@ -387,9 +401,9 @@ TFeatProps TFeatureMatrix::GetFeatProps(Integer fix) const {
 
 void TFeatureMatrix::SetFeatProps(Integer fix, const TFeatProps& FeatProps) {
   if (fix < 1 || fix > FNFeats) return;
-  CheckSavable(fix, 0, u"a name", FeatProps.FeatName.ToString(), true);
-  CheckSavable(fix, 0, u"a comment", FeatProps.Comment.ToString(), true);
-  CheckSavable(fix, 0, u"preset values", FeatProps.PresetValues, true);
+  CheckSavable(fix, 0, u"a name", FeatProps.FeatName.ToString());
+  CheckSavable(fix, 0, u"a comment", FeatProps.Comment.ToString());
+  CheckSavable(fix, 0, u"preset values", FeatProps.PresetValues);
   FFeatProps[fix - 1] = FeatProps;
   Changed();
 }
@@ -423,7 +437,7 @@ void TFeatureMatrix::SetFeatValStr(Integer fix, Integer obj, const String& FeatV
       break;
   }
   if (KnownKind(Kind)) {
-    CheckSavable(fix, obj, u"a value", FeatVal, false);
+    CheckSavable(fix, obj, u"a value", FeatVal);
     FFeatVals[fix - 1][obj - 1] = FeatVal;
   }
   Changed();
@@ -494,7 +508,7 @@ bool TFeatureMatrix::Fill(Integer fix, const String& FeatVal) {
     default:
       break;
   }
-  CheckSavable(fix, 0, u"a value", FeatVal, false);
+  CheckSavable(fix, 0, u"a value", FeatVal);
   for (String& V : FFeatVals[fix - 1]) V = FeatVal;
   Changed();
   return true;
@@ -543,13 +557,16 @@ Integer TFeatureMatrix::FindFeatNum(Integer Num) const {
   return -1;
 }
 
+// The insertions move their values before any event fires, so a handler never sees (nor can
+// resize under) a half-moved matrix; the events are those of the resize, the clearing and the end.
 void TFeatureMatrix::InsertObject(Integer obj) {
   if (obj < 1 || obj > FNObjs) return;
-  SetNObjs(FNObjs + 1);
+  GrowOrFail(FNFeats, FNObjs + 1);
   for (auto& Column : FFeatVals) {
     for (Integer O = FNObjs - 1; O >= obj; --O) Column[O] = std::move(Column[O - 1]);
     Column[obj - 1].clear();
   }
+  Changed();
   ClearObject(obj);
   Changed();
 }
@@ -565,13 +582,14 @@ void TFeatureMatrix::RemoveObject(Integer obj) {
 
 void TFeatureMatrix::InsertFeature(Integer feat) {
   if (feat < 1 || feat > FNFeats + 1) return;
-  SetNFeats(FNFeats + 1);
+  GrowOrFail(FNFeats + 1, FNObjs);
   for (Integer F = FNFeats - 1; F >= feat; --F) {
     FFeatProps[F] = std::move(FFeatProps[F - 1]);
     FFeatVals[F].swap(FFeatVals[F - 1]);
   }
   ClearFeatProps(FFeatProps[feat - 1]);
   for (String& V : FFeatVals[feat - 1]) V.clear();
+  Changed();
   Changed();
 }
 

@@ -39,17 +39,16 @@
 // Keywords are read without regard to ASCII case. A name or comment longer than its field is cut
 // to 20 or 60 characters, and blanks the cut leaves at its end are dropped.
 //
-// Texts the file keeps. Each value and definition field stands on one line, and the reader strips
-// the blanks from the end of what it reads and from the start of a value, so the file could not
-// give back a text holding a line break (CR or LF), an unpaired surrogate (written as U+FFFD), a
-// blank at its end or, in a value, a blank at its start (a name, comment or preset text keeps the
-// blanks at its start). Such texts are refused where they enter: SetFeatValStr, Fill and
-// SetFeatProps raise EVYNDStructError and change nothing, for example
+// Texts the file keeps. Each value and definition field stands on one line, so the file could not
+// give back a text holding a line break (CR or LF) or an unpaired surrogate (written as U+FFFD).
+// Such texts are refused where they enter: SetFeatValStr, Fill and SetFeatProps raise
+// EVYNDStructError and change nothing, for example
 //   Component "Samples": feature 2, object 7: a value with a line break cannot be saved
 // (Fill and SetFeatProps name the feature only; "a name", "a comment" and "preset values" stand
-// for the definition fields; the reasons are "with a line break", "with an unpaired surrogate",
-// "with a blank at its start or end" and, for the fields, "with a blank at its end"). Every text a
-// matrix holds therefore saves and loads back exactly, and Save never meets one it cannot write.
+// for the definition fields; the reasons are "with a line break" and "with an unpaired
+// surrogate"). Blanks are the format's separators: the reader strips them from both ends of a
+// value and from the end of a definition field, so such blanks, which a matrix holds in memory
+// as given, do not come back from its file.
 // A kind outside TFeatKind is the one thing saved otherwise: as fkUndefined.
 #pragma once
 
@@ -263,8 +262,9 @@ class VYN_API TFeatureMatrix : public TChangeNotifier<TComponent> {
   void CopyFrom(const TFeatureMatrix& Source);
   [[noreturn]] void Fail(const String& Text) const;
   // Raises the message described above when the file cannot keep Text; obj 0 names no object.
-  void CheckSavable(Integer fix, Integer obj, const char16_t* What, std::u16string_view Text,
-                    bool LeadingBlanksKept) const;
+  // ResizeStorage, raising "not enough memory on heap" when memory runs out; fires nothing.
+  void GrowOrFail(Integer NFeats, Integer NObjs);
+  void CheckSavable(Integer fix, Integer obj, const char16_t* What, std::u16string_view Text) const;
 
   Integer FNFeats = 0;
   Integer FNObjs = 0;
