@@ -383,7 +383,14 @@ void TAssocArray::SyncIndex() const {
   if (FIndexFolded == FIgnoreCase) return;
   FIndex.clear();
   FIndexFolded = FIgnoreCase;
-  for (Integer I = 0; I < FNEntries; ++I) IndexInsert(FKeyArray[static_cast<std::size_t>(I)], I);
+  try {
+    for (Integer I = 0; I < FNEntries; ++I) IndexInsert(FKeyArray[static_cast<std::size_t>(I)], I);
+  } catch (...) {
+    // A partial index must not pass for a whole one: the next lookup starts again.
+    FIndex.clear();
+    FIndexFolded = !FIgnoreCase;
+    throw;
+  }
 }
 
 Integer TAssocArray::Find(const String& Key) const {
