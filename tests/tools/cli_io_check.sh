@@ -136,6 +136,8 @@ expect 1 out.txt '^vyn sort: mark\.csv: line 3, column 1: a cell cannot hold U\+
 [ -s out.txt ] && fail "sort printed rows although it refused a field"
 printf 'b,1\na,2\n' | "$VYN" sort - >out.txt || fail "sort - failed"
 same out.txt 'a,2\nb,1\n' "sort of standard input"
+printf 'b,1\na,2\n' | "$VYN" sort >out.txt || fail "sort without FILE failed"
+same out.txt 'a,2\nb,1\n' "sort without FILE reads standard input"
 printf 'Name,Size\nzeta,10\nalpha,9\nmid,-1.5\nnone,n/a\nhalf,"2,5"\nbig,1e3\n' >sizes.csv
 expect 0 out.txt '' -- "$VYN" sort --header sizes.csv
 same out.txt 'Name,Size\nalpha,9\nbig,1e3\nhalf,"2,5"\nmid,-1.5\nnone,n/a\nzeta,10\n' "sort --header"

@@ -30,14 +30,18 @@ class TLookBackStream : public TStream {
   Int64 Read(void* Buffer, Int64 Count) override {
     if (Count <= 0) return 0;
     auto* Into = static_cast<Byte*>(Buffer);
-    // Bytes given back are handed out again first.
+    // Bytes given back are handed out again first; while some remain, the window stays.
     const Int64 Again = std::min(Count, FGivenBack);
-    std::memcpy(Into, FLast.data() + (FLast.size() - static_cast<std::size_t>(FGivenBack)),
-                static_cast<std::size_t>(Again));
-    FGivenBack -= Again;
-    const Int64 Fresh = Again < Count ? FIn.Read(Into + Again, Count - Again) : 0;
+    if (Again > 0) {
+      std::memcpy(Into, FLast.data() + (FLast.size() - static_cast<std::size_t>(FGivenBack)),
+                  static_cast<std::size_t>(Again));
+      FGivenBack -= Again;
+      FPosition += Again;
+      if (Again == Count) return Count;
+    }
+    const Int64 Fresh = FIn.Read(Into + Again, Count - Again);
     FLast.assign(Into, Into + Again + Fresh);
-    FPosition += Again + Fresh;
+    FPosition += Fresh;
     return Again + Fresh;
   }
   Int64 Write(const void*, Int64) override { return 0; }

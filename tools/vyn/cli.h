@@ -115,7 +115,7 @@ std::string Reason(const std::exception& Error);
 
 // ---- Input -----------------------------------------------------------------------------------
 
-// The name of a file argument as messages show it: "-" stays "-".
+// True for the file argument that stands for standard input.
 inline bool IsStdin(std::string_view Arg) {
   return Arg == "-";
 }

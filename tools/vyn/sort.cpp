@@ -269,23 +269,33 @@ Integer LoadRows(TDelimitedReader& Reader, TStringArray& Table, Integer& Widest)
   return Rows;
 }
 
-// The key under which --numeric sorts Field. A field that reads as a number the way the table
-// reads a cell (GetAsNumber: blanks around it ignored, a comma taken as a point, empty or blank as
-// 0) gives "1" and 16 hexadecimal digits of the number's bits, arranged so that the text order of
-// the keys is the numeric order (-0 as 0). Any other field gives "0" and the field itself, so
-// such fields sort before every number, in text order.
-String NumericKey(const String& Field) {
-  String Text = Field;
-  std::replace(Text.begin(), Text.end(), u',', u'.');
+// Key becomes the key under which --numeric sorts Field. A field that reads as a number the way the
+// table reads a cell (GetAsNumber: blanks around it ignored, a comma taken as a point, empty or
+// blank as 0) gives "1" and 16 hexadecimal digits of the number's bits, arranged so that the text
+// order of the keys is the numeric order (-0 as 0). Any other field gives "0" and the field itself,
+// so such fields sort before every number, in text order.
+void NumericKey(const String& Field, String& Key) {
   double Value = 0;
-  const bool Blank = Text.find_first_not_of(u' ') == String::npos;
-  if (!Blank && !TryStrToFloat(Text, Value)) return u"0" + Field;
+  bool Number = true;
+  if (Field.find_first_not_of(u' ') == String::npos) {
+    Value = 0;
+  } else if (Field.find(u',') == String::npos) {
+    Number = TryStrToFloat(Field, Value);
+  } else {
+    String Text = Field;
+    std::replace(Text.begin(), Text.end(), u',', u'.');
+    Number = TryStrToFloat(Text, Value);
+  }
+  if (!Number) {
+    Key.assign(1, u'0');
+    Key += Field;
+    return;
+  }
   if (Value == 0) Value = 0;
   auto Bits = std::bit_cast<std::uint64_t>(Value);
   Bits = (Bits >> 63) != 0 ? ~Bits : Bits | (std::uint64_t{1} << 63);
-  String Key = u"1";
+  Key.assign(1, u'1');
   for (int Shift = 60; Shift >= 0; Shift -= 4) Key += u"0123456789abcdef"[(Bits >> Shift) & 0xF];
-  return Key;
 }
 
 // Fields in the output's quoting: a field is quoted when it holds Delimiter, a quote or a line
@@ -370,7 +380,7 @@ int RunSort(std::span<const std::string> Args) {
   if (Rows == 0) return kExitOk;
   if (Options.Numeric) {
     Table.SetOnBeforeSortExchange(
-        [](TObject*, const String& Field, String& Key) { Key = NumericKey(Field); });
+        [](TObject*, const String& Field, String& Key) { NumericKey(Field, Key); });
   }
   Table.Sort(Options.Column, 0, Options.Ascending);
   PrintRows(Table, Rows, Reader.Delimiter(), Text);
