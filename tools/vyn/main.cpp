@@ -249,7 +249,7 @@ int Run(const std::string& Name, const std::vector<std::string>& Args) {
       } catch (const UsageError& E) {
         return Usage(Name, E.Message);
       } catch (const std::exception& E) {
-        Complain(Reason(E));
+        Complain(E.what());
         Code = Name == "grep" ? kExitUsage : kExitFailure;
       }
     }
