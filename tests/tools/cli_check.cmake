@@ -15,7 +15,7 @@ expect_run(0 "Usage: vyn COMMAND" help)
 expect_run(2 "no command given")
 expect_run(2 "unknown command 'frobnicate'" frobnicate)
 expect_run(2 "unknown option '--frob'" --frob)
-expect_run(2 "'version' takes no arguments" --version extra)
+expect_run(2 "vyn version: takes no arguments\nTry 'vyn version --help'" --version extra)
 expect_run(0 "1\\. VYN_vynbase +initialised\n.*6\\. VYN_filesys +initialised\n" info)
 expect_run(2 "vyn info: takes no arguments" info extra)
 expect_run(0 "^ 1\\.23450E\\+03\n$" format 1234.5 12 -2)
@@ -30,8 +30,8 @@ expect_run(0 "^    123456\n$" sigdig 123456 10 3)
 expect_run(2 "vyn sigdig: DIGITS must be an integer" sigdig 1 8 x)
 expect_run(0 "^01:02:03\\.50\n$" timestring 3723.5 0)
 expect_run(0 "^ 1h02'03\"\n$" timestring 3723.5 3)
-expect_run(0 "^\n$" timestring 3723.5 6)
-expect_run(2 "vyn timestring: FORMAT must lie in 0\\.\\.255" timestring 1 256)
+expect_run(2 "vyn timestring: FORMAT must be one of 0\\.\\.5, not '6'" timestring 3723.5 6)
+expect_run(2 "vyn timestring: FORMAT must be one of 0\\.\\.5" timestring 1 256)
 expect_run(2 "vyn timestring: SECONDS must be a number" timestring 1:00 1)
 
 # Checksums and codecs, on the fixtures in tests/data and on scratch files.
@@ -59,16 +59,17 @@ expect_run(0 "^31c3  [^\n]*checksums_check\\.txt\n$" crc16 ${CHECKSUM_DATA}/chec
 expect_run(0 "^29b1  " crc16 --ccitt ${CHECKSUM_DATA}/checksums_check.txt)
 expect_run(0 "^f7c3bc1d808e04732adf679965ccc34ca7ae3441  [^\n]*check\\.txt\n$"
            sha1 ${CHECKSUM_DATA}/checksums_check.txt)
-expect_run(1 "cbf43926  .*missing\\.bin: Cannot open file" crc32
+expect_run(1 "cbf43926  .*vyn crc32: [^\n]*/missing\\.bin: No such file or directory\n$" crc32
            ${CHECKSUM_DATA}/checksums_check.txt ${CHECKSUM_WORK}/missing.bin)
-expect_run(1 "missing\\.bin: Cannot open file" sha1 ${CHECKSUM_WORK}/missing.bin)
+expect_run(1 "^vyn sha1: [^\n]*/missing\\.bin: No such file or directory\n$" sha1
+           ${CHECKSUM_WORK}/missing.bin)
 expect_run(2 "vyn crc16: unknown option '--frob'" crc16 --frob)
 expect_run(2 "vyn ascii85: takes at most one FILE" ascii85 a b)
-expect_run(0 "^0etOA2\\)\\[BQ!Z~>$" ascii85 ${CHECKSUM_DATA}/checksums_check.txt)
+expect_run(0 "^0etOA2\\)\\[BQ!Z~>\n$" ascii85 ${CHECKSUM_DATA}/checksums_check.txt)
 file(WRITE ${CHECKSUM_WORK}/abcde.a85 "5sdq,\n!f~>")
 expect_run(0 "^ABCDE$" ascii85 -d ${CHECKSUM_WORK}/abcde.a85)
 file(WRITE ${CHECKSUM_WORK}/bad.a85 "5s dq,~>")
-expect_run(1 "vyn ascii85: character outside" ascii85 -d ${CHECKSUM_WORK}/bad.a85)
+expect_run(1 "vyn ascii85: [^\n]*/bad\\.a85: character outside" ascii85 -d ${CHECKSUM_WORK}/bad.a85)
 expect_pipe(0 ${CHECKSUM_DATA}/checksums_check.txt ${CHECKSUM_WORK}/stdin.sha1 sha1)
 file(READ ${CHECKSUM_WORK}/stdin.sha1 StdinSha1)
 if(NOT StdinSha1 STREQUAL "f7c3bc1d808e04732adf679965ccc34ca7ae3441  -\n")
@@ -91,7 +92,8 @@ expect_run(1 "^$" grep gam ${GREP_DATA}/lines.txt)
 expect_run(0 "^[^\n]*lines.txt:2:1-4:beta\n[^\n]*more.txt:2:1-3:but 7 here\n$"
   grep "^b[a-z]+" ${GREP_DATA}/lines.txt ${GREP_DATA}/more.txt)
 expect_run(0 "^1:1-2:-a\n$" grep -- -a ${GREP_DATA}/minus.txt)
-expect_run(1 "cannot open '[^']*missing.txt'" grep a ${GREP_DATA}/missing.txt)
+expect_run(2 "^vyn grep: [^\n]*/missing\\.txt: No such file or directory\n$" grep a
+           ${GREP_DATA}/missing.txt)
 expect_run(2 "vyn grep: PATTERN: \\*, \\?, \\+ have to be applied to groups or sets only" grep "a**")
 expect_run(2 "vyn grep: takes a PATTERN" grep -i)
 expect_run(2 "vyn grep: unknown option '-x'" grep -x a)
@@ -143,26 +145,29 @@ adam,Zürich,plain
 # no quotes there, the quote does.
 expect_sort("A1\t\"q\"\"t\"\nb2\tx,y\nc3\tplain\n" "^$" ${SORT_DATA}/codes.tsv)
 expect_sort("c3\tplain\nb2\tx,y\nA1\t\"q\"\"t\"\n" "^$" --descending ${SORT_DATA}/codes.tsv)
-# A field longer than a cell keeps its first 255 characters; a character outside Windows-1252
-# becomes "?" while one inside it (the euro sign) stays; an empty field alone keeps its quotes.
+# A field of 255 characters and the euro sign (in Windows-1252) fit a cell; an empty field alone
+# keeps its quotes. One character more, or a character outside Windows-1252, stops the sort.
 string(REPEAT "a" 255 Cell255)
-file(WRITE ${SORT_WORK}/long.csv "${Cell255}zzz,1\nb✓€,2\n\"\"\n")
-expect_sort("\"\"\n${Cell255},1\nb?€,2\n"
-  "^vyn sort: warning: 1 field\\(s\\) longer than 255 characters were cut\nvyn sort: warning: 1 field\\(s\\) held characters outside Windows-1252, stored as \"\\?\"\n$"
-  ${SORT_WORK}/long.csv)
+file(WRITE ${SORT_WORK}/long.csv "${Cell255},1\nb€,2\n\"\"\n")
+expect_sort("\"\"\n${Cell255},1\nb€,2\n" "^$" ${SORT_WORK}/long.csv)
+file(WRITE ${SORT_WORK}/longer.csv "b,1\n${Cell255}z,2\n")
+expect_run(1 "^vyn sort: [^\n]*/longer\\.csv: line 2, column 1: a cell cannot hold the field's 256 characters \\(255 at most\\)\n$"
+           sort ${SORT_WORK}/longer.csv)
+file(WRITE ${SORT_WORK}/check.csv "b,1\nc,\"x\ny\"\na,\"x\ny✓\"\n")
+expect_run(1 "^vyn sort: [^\n]*/check\\.csv: line 4, column 2: a cell cannot hold U\\+2713 \\(✓\\), which is not in Windows-1252\n$"
+           sort ${SORT_WORK}/check.csv)
 file(WRITE ${SORT_WORK}/open.csv "b,\"x\na,y\n")
 expect_sort("b,\"x\na,y\"\n" "the last quoted field is not closed" ${SORT_WORK}/open.csv)
 file(WRITE ${SORT_WORK}/empty.csv "\n\n")
 expect_sort("" "^$" ${SORT_WORK}/empty.csv --column 7)
-expect_run(1 "vyn sort: Cannot open file \"[^\"]*missing\\.csv\": No such file" sort
+expect_run(1 "^vyn sort: [^\n]*/missing\\.csv: No such file or directory\n$" sort
            ${SORT_WORK}/missing.csv)
-expect_run(2 "vyn sort: --column must lie in 1\\.\\.2147483647, not 0\nUsage: vyn sort FILE"
+expect_run(2 "vyn sort: --column must lie in 1\\.\\.2147483647, not 0\nTry 'vyn sort --help'"
            sort ${SORT_DATA}/people.csv --column 0)
 expect_run(2 "vyn sort: --column must be an integer, not 'x'" sort ${SORT_DATA}/people.csv --column x)
-expect_run(2 "vyn sort: --column needs a value" sort ${SORT_DATA}/people.csv --column)
+expect_run(2 "vyn sort: option '--column' needs a value" sort ${SORT_DATA}/people.csv --column)
 expect_run(2 "vyn sort: --column 5 lies beyond the widest row \\(4 fields\\)" sort
            ${SORT_DATA}/people.csv --column 5)
 expect_run(2 "vyn sort: unknown option '--frob'" sort --frob ${SORT_DATA}/people.csv)
-expect_run(2 "vyn sort: takes a FILE" sort --descending)
 expect_run(2 "vyn sort: takes one FILE, not also 'more.csv'" sort ${SORT_DATA}/people.csv more.csv)
 file(REMOVE_RECURSE ${SORT_WORK})

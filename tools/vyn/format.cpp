@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "vyn/platform/strings.h"
 
@@ -37,30 +38,43 @@ Integer ParseInt32(const std::string& Arg, std::string_view What) {
 }
 
 int Print(const String& S) {
-  std::printf("%s\n", StringToUtf8(S).c_str());
+  Out(StringToUtf8(S) + "\n");
   return kExitOk;
+}
+
+// The operands of a command that takes Count numbers: negative numbers are operands, and the only
+// option is --help.
+std::vector<std::string> NumberOperands(std::span<const std::string> Args, std::size_t Count,
+                                        std::string_view CountText) {
+  std::vector<std::string> Operands = ParseArgs(Args, {}, true).Operands;
+  if (Operands.size() != Count) throw UsageError{"takes " + std::string(CountText) + " arguments"};
+  return Operands;
 }
 
 }  // namespace
 
-int RunFormat(std::span<const std::string> Args) {
-  if (Args.size() != 3) throw UsageError{"takes three arguments"};
+// The largest format code of TimeString.
+constexpr long long kLastTimeFormat = 5;
+
+int RunFormat(std::span<const std::string> Arguments) {
+  const auto Args = NumberOperands(Arguments, 3, "three");
   return Print(strff(ParseExtended(Args[0], "VALUE"), ParseInt32(Args[1], "WIDTH"),
                      ParseInt32(Args[2], "DECIMALS")));
 }
 
-int RunSigDig(std::span<const std::string> Args) {
-  if (Args.size() != 3) throw UsageError{"takes three arguments"};
+int RunSigDig(std::span<const std::string> Arguments) {
+  const auto Args = NumberOperands(Arguments, 3, "three");
   return Print(SigDigStr(ParseNumber(Args[0], "VALUE"), ParseInt32(Args[1], "WIDTH"),
                          ParseInt32(Args[2], "DIGITS")));
 }
 
-int RunTimeString(std::span<const std::string> Args) {
-  if (Args.size() != 2) throw UsageError{"takes two arguments"};
+int RunTimeString(std::span<const std::string> Arguments) {
+  const auto Args = NumberOperands(Arguments, 2, "two");
   const double Seconds = ParseNumber(Args[0], "SECONDS");
   const long long Format = ParseInteger(Args[1], "FORMAT");
-  if (Format < 0 || Format > 255) {
-    throw UsageError{"FORMAT must lie in 0..255, not '" + Args[1] + "'"};
+  if (Format < 0 || Format > kLastTimeFormat) {
+    throw UsageError{"FORMAT must be one of 0.." + std::to_string(kLastTimeFormat) + ", not '" +
+                     Args[1] + "'"};
   }
   return Print(TimeString(Seconds, static_cast<Byte>(Format)));
 }

@@ -1,19 +1,19 @@
 // vyn grep: the lines of files (or of standard input) that the regular-expression matcher TGrep
 // finds its pattern in.
 //
-//   vyn grep [-i] PATTERN [FILE...]
+//   vyn grep [-i] [-a] [-e PATTERN | PATTERN] [FILE...]
 //
 // Each matching line is printed as LINE:START-END:TEXT (FILE:LINE:START-END:TEXT when more than
-// one file is given), where START and END are the first and last position of the first match in
-// the line, counted in UTF-16 code units from 1. Lines end at CR LF, LF or CR; they are read as
-// UTF-8 (bytes that are not valid UTF-8 as Windows-1252) and printed in UTF-8. -i folds ASCII case.
-// "--" ends the options. Exit code 0 when a line matched, 1 when none did or a file could not be
-// read, 2 for bad arguments or a pattern that does not compile.
+// one file is given), START and END being the columns of the first and last character of the first
+// match, counted in characters (code points) from 1. Lines end at CR LF, LF or CR; they are read
+// as UTF-8, a byte that is not valid UTF-8 counting as one character, and printed as the bytes they
+// were. Input holding a NUL byte is binary: from the block of input that shows the NUL on, the
+// first match prints "Binary file FILE matches" and ends that file, as GNU grep does; -a prints
+// such lines whole instead. Exit codes as GNU grep: 0 a line matched, 1 none did, 2 an error (bad
+// arguments or pattern, a file that cannot be read, standard output that cannot be written).
 #include "vyn/text/grep.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <algorithm>
 #include <string>
 
 #include "vyn/platform/strings.h"
@@ -24,30 +24,64 @@ namespace vyn::cli {
 
 namespace {
 
-// Runs Grep over every line of In; prints the matching lines, prefixed with Prefix. Returns the
-// number of matching lines.
-long GrepStream(TGrep& Grep, std::istream& In, const std::string& Prefix) {
+constexpr int kExitNoMatch = 1;
+constexpr int kExitError = 2;
+
+constexpr OptionSpec kOptions[] = {{"ignore-case", 'i'}, {"text", 'a'}, {"regexp", 'e', true}};
+
+// The column (from 1) of the character that holds UTF-16 position Position (from 1) of Text: the
+// number of characters that begin at positions 1..Position. A low surrogate that follows a high
+// one continues a character.
+long CharColumn(const String& Text, Integer Position) {
+  const std::size_t End = Position <= 0 ? 0 : std::min<std::size_t>(Position, Text.size());
+  long Column = 0;
+  for (std::size_t I = 0; I < End; ++I) {
+    const bool Continues = I > 0 && Text[I] >= 0xDC00 && Text[I] <= 0xDFFF &&
+                           Text[I - 1] >= 0xD800 && Text[I - 1] <= 0xDBFF;
+    if (!Continues) ++Column;
+  }
+  return Column;
+}
+
+struct TGrepJob {
+  TGrep* Grep = nullptr;  // null: an empty pattern, which matches every line
+  bool AsText = false;
+  bool Prefixed = false;  // more than one file: lines begin with the file's name
+};
+
+// Prints the matching lines of In (Shown: its name in the output); returns how many matched.
+long GrepStream(const TGrepJob& Job, TStream& In, const std::string& Shown) {
+  TLineReader Reader(In);
+  bool Binary = false;
+  if (!Job.AsText) {
+    Reader.SetOnBlock([&Binary](std::string_view Block) {
+      Binary = Binary || Block.find('\0') != std::string_view::npos;
+    });
+  }
+  const std::string Prefix = Job.Prefixed ? Shown + ":" : "";
   long Matches = 0;
   long LineNo = 0;
-  const auto Line = [&](std::string_view Bytes) {
+  while (Reader.Next()) {
     ++LineNo;
+    const std::string_view Bytes = Reader.Line();
     const String Text = Utf8ToString(Bytes);
-    Integer Start = 0;
-    if (!Grep.MatchString(Text, Start)) return;
-    ++Matches;
-    std::printf("%s%ld:%d-%d:%s\n", Prefix.c_str(), LineNo, Start, Grep.MatchEndPos(),
-                StringToUtf8(Text).c_str());
-  };
-  std::string Chunk;
-  while (std::getline(In, Chunk, '\n')) {
-    // A chunk ends at LF; CR LF ends one line and a lone CR another.
-    if (!Chunk.empty() && Chunk.back() == '\r') Chunk.pop_back();
-    std::string_view Rest(Chunk);
-    for (std::size_t Cr = Rest.find('\r'); Cr != std::string_view::npos; Cr = Rest.find('\r')) {
-      Line(Rest.substr(0, Cr));
-      Rest.remove_prefix(Cr + 1);
+    Integer Start = 1;
+    Integer End = 0;
+    if (Job.Grep != nullptr) {
+      if (!Job.Grep->MatchString(Text, Start)) continue;
+      End = Job.Grep->MatchEndPos();
     }
-    Line(Rest);
+    ++Matches;
+    if (Binary) {
+      Out("Binary file " + Shown + " matches\n");
+      break;
+    }
+    std::string Line = Prefix + std::to_string(LineNo) + ":" +
+                       std::to_string(CharColumn(Text, Start)) + "-" +
+                       std::to_string(CharColumn(Text, End)) + ":";
+    Line.append(Bytes);
+    Line += '\n';
+    Out(Line);
   }
   return Matches;
 }
@@ -55,46 +89,44 @@ long GrepStream(TGrep& Grep, std::istream& In, const std::string& Prefix) {
 }  // namespace
 
 int RunGrep(std::span<const std::string> Args) {
-  bool IgnoreCase = false;
-  std::size_t I = 0;
-  for (; I < Args.size() && Args[I].size() > 1 && Args[I][0] == '-'; ++I) {
-    if (Args[I] == "--") {
-      ++I;
-      break;
+  ParsedArgs Parsed = ParseArgs(Args, kOptions);
+  std::vector<std::string>& Operands = Parsed.Operands;
+  std::string Pattern;
+  if (const std::string* Given = Parsed.Value("regexp")) {
+    for (const auto& [Name, Value] : Parsed.Options) {
+      if (Name == "regexp" && &Value != Given) throw UsageError{"takes one PATTERN"};
     }
-    if (Args[I] != "-i") throw UsageError{"unknown option '" + Args[I] + "'"};
-    IgnoreCase = true;
+    Pattern = *Given;
+  } else {
+    if (Operands.empty()) throw UsageError{"takes a PATTERN"};
+    Pattern = Operands.front();
+    Operands.erase(Operands.begin());
   }
-  if (I == Args.size()) throw UsageError{"takes a PATTERN"};
 
   TGrep Grep(nullptr);
   Grep.SetStopOnError(false);
-  Grep.SetIgnoreCase(IgnoreCase);
-  Grep.SetRegExp(Utf8ToString(Args[I]));
+  Grep.SetIgnoreCase(Parsed.Has("ignore-case"));
+  Grep.SetRegExp(Utf8ToString(Pattern));
   if (Grep.LastError() != 0) {
-    throw UsageError{"PATTERN: " + StringToUtf8(TGrep::ErrorMessage(Grep.LastError()))};
+    Complain("PATTERN: " + StringToUtf8(TGrep::ErrorMessage(Grep.LastError())));
+    return kExitError;
   }
 
-  const std::span<const std::string> Files = Args.subspan(I + 1);
+  const TGrepJob Job{Pattern.empty() ? nullptr : &Grep, Parsed.Has("text"), Operands.size() > 1};
   long Matches = 0;
   bool Failed = false;
-  if (Files.empty()) {
-    Matches = GrepStream(Grep, std::cin, "");
-  }
-  for (const std::string& Name : Files) {
-    std::ifstream In(Name, std::ios::binary);
-    if (!In) {
-      std::fprintf(stderr, "vyn grep: cannot open '%s'\n", Name.c_str());
-      Failed = true;
-      continue;
-    }
-    Matches += GrepStream(Grep, In, Files.size() > 1 ? Name + ":" : "");
-    if (In.bad()) {
-      std::fprintf(stderr, "vyn grep: cannot read '%s'\n", Name.c_str());
+  for (const std::string& Name : FilesOrStdin(Operands)) {
+    const std::string Shown = IsStdin(Name) ? "(standard input)" : Name;
+    try {
+      const std::unique_ptr<TStream> In = OpenInput(Name);
+      Matches += GrepStream(Job, *In, Shown);
+    } catch (const EStreamError& E) {
+      ComplainAbout(Shown, E);
       Failed = true;
     }
   }
-  return Matches > 0 && !Failed ? kExitOk : kExitFailure;
+  if (Failed) return kExitError;
+  return Matches > 0 ? kExitOk : kExitNoMatch;
 }
 
 }  // namespace vyn::cli

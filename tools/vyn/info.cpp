@@ -9,13 +9,16 @@
 namespace vyn::cli {
 
 int RunInfo(std::span<const std::string> Args) {
-  if (!Args.empty()) throw UsageError{"takes no arguments"};
-  std::printf("libvynbase %s\nUnits in start-up order:\n", VYN_VERSION_STRING);
+  if (!ParseArgs(Args, {}).Operands.empty()) throw UsageError{"takes no arguments"};
+  std::string Text = "libvynbase " VYN_VERSION_STRING "\nUnits in start-up order:\n";
   int Index = 0;
   for (const TModuleUnit& U : ModuleUnits()) {
-    std::printf("  %d. %-14.*s %s\n", ++Index, static_cast<int>(U.Name.size()), U.Name.data(),
-                U.Initialized() ? "initialised" : "not initialised");
+    char Line[128];
+    std::snprintf(Line, sizeof Line, "  %d. %-14.*s %s\n", ++Index, static_cast<int>(U.Name.size()),
+                  U.Name.data(), U.Initialized() ? "initialised" : "not initialised");
+    Text += Line;
   }
+  Out(Text);
   return kExitOk;
 }
 

@@ -1,13 +1,15 @@
 // vyn: the command-line face of the library.
 //
-//   vyn --help              usage of every command
+//   vyn --help              the overview of every command
+//   vyn help COMMAND        the usage and options of one command (also vyn COMMAND --help)
 //   vyn --version           the library version
-//   vyn COMMAND ARGS...     run one command (see --help)
+//   vyn COMMAND ARGS...     run one command
 //
-// Exit codes: 0 success, 1 the command failed, 2 bad arguments.
+// Exit codes: 0 success, 1 the command failed, 2 bad arguments (grep: 0 a match, 1 none, 2 an
+// error).
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -20,54 +22,244 @@ namespace vyn::cli {
 
 namespace {
 
-constexpr Command kCommands[] = {
-    {"help", "", "show this help", nullptr},
-    {"version", "", "show the library version", nullptr},
-    {"info", "", "list the library's units in start-up order and whether each is initialised",
-     &RunInfo},
-    {"format", "VALUE WIDTH DECIMALS",
-     "strff of an 80-bit VALUE (DECIMALS -2: exponent form; WIDTH < 0: zero padding)", &RunFormat},
-    {"sigdig", "VALUE WIDTH DIGITS", "VALUE with DIGITS significant digits (SigDigStr)",
-     &RunSigDig},
-    {"timestring", "SECONDS FORMAT", "a duration as clock text; FORMAT 0..5 (TimeString)",
-     &RunTimeString},
-    {"crc32", "[FILE...]", "CRC-32 of each FILE (standard input for none or -)", &RunCrc32},
-    {"crc16", "[--ccitt] [FILE...]",
-     "CRC-16/XMODEM of each FILE; --ccitt: CRC-16/IBM-3740 (start 0xFFFF)", &RunCrc16},
-    {"sha1", "[FILE...]", "SHA-1 of each FILE, as sha1sum prints it", &RunSha1},
-    {"ascii85", "[-d] [FILE]", "base-85 text of FILE (or standard input); -d decodes", &RunAscii85},
-    {"rle", "[-d] [FILE]", "run-length code of FILE (or standard input); -d decodes", &RunRle},
-    {"grep", "[-i] PATTERN [FILE...]",
-     "lines matching PATTERN (TGrep) as LINE:START-END:TEXT; standard input without FILE",
-     &RunGrep},
-    {"sort", "FILE [--column N] [--descending]",
-     "rows of a CSV file (tab-separated when its first line has a tab) sorted by column N "
-     "(default 1), A..Z folded, not stable; a cell keeps 255 Windows-1252 characters",
-     &RunSort},
-};
+// The last lines of the help of the commands that read files.
+constexpr std::string_view kFiles =
+    "With no FILE, or when FILE is -, read standard input. A FILE that cannot be\n"
+    "read is reported and the others are still done; the exit status is then 1.\n";
+constexpr std::string_view kFile = "With no FILE, or when FILE is -, read standard input.\n";
 
-void PrintHelp(std::FILE* Out) {
-  std::fprintf(Out,
-               "vyn %s - command-line tool of the vyn base library\n\n"
-               "Usage: vyn COMMAND [ARGS...]\n\nCommands:\n",
-               VYN_VERSION_STRING);
-  const auto HeadOf = [](const Command& C) {
-    return std::string(C.Name) + (C.Arguments.empty() ? "" : " ") + std::string(C.Arguments);
+// clang-format off
+constexpr Command kCommands[] = {
+    {"info", "", "list the library's units and whether each is initialised",
+     "List the units of the library in the order they start, and whether each one\n"
+     "has been initialised.\n",
+     "", &RunInfo},
+    {"format", "VALUE WIDTH DECIMALS", "print a number with a width and decimals",
+     "Print VALUE (an 80-bit number: 1.5, -2e-4000, 0x1p-16445, inf) in a field of\n"
+     "WIDTH characters with DECIMALS digits after the point (the library's strff).\n"
+     "  DECIMALS >= 0  fixed notation: \"    3.14\" for 3.14159 8 2\n"
+     "  DECIMALS = -2  exponent form with a two-digit exponent and |WIDTH| - 7\n"
+     "                 digits after the point: \" 1.23450E+03\" for 1234.5 12 -2\n"
+     "  DECIMALS < 0   otherwise: exponent form with a four-digit exponent\n"
+     "  WIDTH < 0      pad with zeros, not blanks: \"-0001.50\" for -1.5 -8 2\n"
+     "Halves round away from zero. The text is never cut to WIDTH, and it holds at\n"
+     "most 255 characters.\n",
+     "", &RunFormat},
+    {"sigdig", "VALUE WIDTH DIGITS", "print a number rounded to significant digits",
+     "Print VALUE rounded to DIGITS significant digits in a field of WIDTH\n"
+     "characters (the library's SigDigStr): \"   123.5\" for 123.456 8 4. The integer\n"
+     "digits of a larger value are all kept (\"    123456\" for 123456 10 3) while they\n"
+     "fit in WIDTH; a value too large or too small for the field is written in\n"
+     "exponent form.\n",
+     "", &RunSigDig},
+    {"timestring", "SECONDS FORMAT", "print a duration in seconds as clock time",
+     "Print a duration of SECONDS as clock time (the library's TimeString). Hours\n"
+     "are not reduced to a day; minutes, seconds and hundredths are cut, not\n"
+     "rounded. FORMAT, with the text for 3723.5 seconds:\n"
+     "  0  01:02:03.50  hours:minutes:seconds.hundredths\n"
+     "  1  01:02:03     hours:minutes:seconds\n"
+     "  2   1h02        hours h minutes\n"
+     "  3   1h02'03\"    hours h minutes ' seconds \"\n"
+     "  4  01:02        hours:minutes\n"
+     "  5   1:02a       twelve-hour clock: a before 12 hours, p from then on\n"
+     "A negative duration counts as 0; 65536 hours or more show as 65535:59:59.99.\n",
+     "", &RunTimeString},
+    {"crc32", "[FILE...]", "print the CRC-32 checksum of files",
+     "Print the CRC-32 of each FILE (the checksum of zip, gzip and PNG) as 8\n"
+     "lower-case hexadecimal digits, two blanks and the file name. The CRC-32 of\n"
+     "the text 123456789 is cbf43926.\n",
+     kFiles, &RunCrc32},
+    {"crc16", "[--ccitt] [FILE...]", "print the CRC-16 checksum of files",
+     "Print the CRC-16/XMODEM of each FILE (polynomial 1021, start value 0) as 4\n"
+     "lower-case hexadecimal digits, two blanks and the file name. The CRC-16 of\n"
+     "the text 123456789 is 31c3.\n"
+     "  --ccitt  CRC-16/IBM-3740 (\"CCITT-FALSE\", start value ffff) instead: 29b1\n"
+     "           for 123456789\n",
+     kFiles, &RunCrc16},
+    {"sha1", "[FILE...]", "print the SHA-1 digest of files, as sha1sum does",
+     "Print the SHA-1 digest of each FILE as sha1sum does: 40 lower-case\n"
+     "hexadecimal digits, two blanks and the file name.\n",
+     kFiles, &RunSha1},
+    {"ascii85", "[-d] [FILE]", "encode or decode the library's base-85 text",
+     "Encode FILE as the library's base-85 text, or decode such text. The text uses\n"
+     "the digits ! to u, z for four zero bytes, ends with ~> and then a line break.\n"
+     "It is not quite the published Ascii85 (btoa, PostScript, PDF): a last group\n"
+     "of 1 to 3 bytes is written as the digits of its own value, not padded to four\n"
+     "bytes (one byte A gives !b, not 5l), and no <~ opens the text.\n"
+     "  -d, --decode  decode; line breaks are skipped and decoding stops after ~>.\n"
+     "                A character outside ! to u is an error (exit status 1).\n",
+     kFile, &RunAscii85},
+    {"rle", "[-d] [FILE]", "compress or expand with the library's run-length code",
+     "Compress FILE with the library's run-length code (TRLEncoder), or expand it.\n"
+     "In the code, the byte a5 (hexadecimal) followed by a count and a byte stands\n"
+     "for count copies of that byte; every other byte stands for itself.\n"
+     "  -d, --decode  expand\n",
+     kFile, &RunRle},
+    {"grep", "[OPTION...] PATTERN [FILE...]", "print the lines that match a pattern",
+     "Print the lines of each FILE that hold a match of PATTERN as\n"
+     "LINE:START-END:TEXT, START and END being the columns (characters, from 1) of\n"
+     "the first and last character of the first match in the line. With more than\n"
+     "one FILE each line begins with FILE:. Lines end at LF, CR LF or CR and are\n"
+     "read as UTF-8; a byte that is not UTF-8 counts as one character.\n"
+     "  -i, --ignore-case      A..Z and a..z match each other (other letters keep\n"
+     "                         their case)\n"
+     "  -a, --text             print matching lines of binary input (input with a\n"
+     "                         NUL byte) whole; without it such input prints\n"
+     "                         \"Binary file FILE matches\" at its first match\n"
+     "  -e, --regexp=PATTERN   the pattern, also one that begins with -\n"
+     "Options may stand anywhere before --. PATTERN is the library's own kind\n"
+     "(TGrep), not POSIX:\n"
+     "  c       the character c; \\c takes c literally: \\. \\* \\[ \\( \\\\\n"
+     "  \\#hh    the character of hexadecimal code hh\n"
+     "  .       any character\n"
+     "  [a-z]   one character of a set or range; [^a-z] one not in it. Sets hold\n"
+     "          codes 0 to 255; [^...] also takes every character above 255\n"
+     "  (text)  the text as one item, to repeat it; groups do not nest and there\n"
+     "          is no alternation\n"
+     "  * + ?   zero or more, one or more, zero or one of the item before: a set,\n"
+     "          a group, . or the last character (ab* repeats the b only); x*\n"
+     "          needs a character to stand on: ab* does not match a line ending a\n"
+     "  ^ $     the start and end of the line, first and last in PATTERN only\n"
+     "Repetitions inside the pattern take as few characters as they can, the last\n"
+     "one as many. An empty PATTERN matches every line, at 1-0.\n"
+     "With no FILE, or when FILE is -, read standard input. A FILE that cannot be\n"
+     "read is reported and the others are still searched.\n"
+     "Exit status: 0 a line matched, 1 none did, 2 an error (a bad pattern, a file\n"
+     "that cannot be read, a write error).\n",
+     "", &RunGrep},
+    {"sort", "[OPTION...] [FILE]", "sort the rows of a CSV or tab-separated file",
+     "Print the rows of a CSV file sorted by one column. Fields are separated by\n"
+     "tabs when the first non-empty line holds one, by commas otherwise. A field in\n"
+     "double quotes may hold the separator, line breaks and doubled quotes (\"\").\n"
+     "Empty lines are dropped; the output ends every line with LF and quotes a\n"
+     "field only where it must.\n"
+     "      --column=N    sort by field N (from 1; default 1)\n"
+     "  -r, --descending  largest first\n"
+     "  -n, --numeric     compare fields as numbers (-1.5, 2e3; a comma counts as a\n"
+     "                    point, an empty field as 0); other fields come first, in\n"
+     "                    text order\n"
+     "      --header      keep the first row on top\n"
+     "Text is compared by character codes with A..Z and a..z alike (so e comes\n"
+     "before Z and z before é). The sort is not stable: rows whose keys compare\n"
+     "equal come out in no fixed order.\n"
+     "Rows are held in the library's string table (TStringArray), whose cells keep\n"
+     "255 characters of Windows-1252. sort never changes a field to make it fit: a\n"
+     "character outside Windows-1252 or a field of more than 255 characters stops\n"
+     "it with exit status 1, naming the field. Input that is not valid UTF-8 is\n"
+     "read and written as Windows-1252.\n",
+     kFile, &RunSort},
+};
+// clang-format on
+
+void PrintOverview() {
+  std::string Text = "vyn " VYN_VERSION_STRING
+                     " - command-line tool of the vyn base library\n\n"
+                     "Usage: vyn COMMAND [ARGUMENT...]\n"
+                     "       vyn help COMMAND    (or vyn COMMAND --help) for its options\n\n"
+                     "Commands:\n";
+  const auto Line = [&Text](std::string_view Name, std::string_view Summary) {
+    Text +=
+        "  " + std::string(Name) + std::string(12 - Name.size(), ' ') + std::string(Summary) + "\n";
   };
-  std::size_t Width = 0;
-  for (const Command& C : Commands()) Width = std::max(Width, HeadOf(C).size());
-  for (const Command& C : Commands()) {
-    std::fprintf(Out, "  %-*s %.*s\n", static_cast<int>(Width), HeadOf(C).c_str(),
-                 static_cast<int>(C.Summary.size()), C.Summary.data());
-  }
-  std::fprintf(Out,
-               "\nOptions --help and --version may be given in place of a command.\n"
-               "Exit codes: 0 success, 1 failure, 2 bad arguments.\n");
+  for (const Command& C : Commands()) Line(C.Name, C.Summary);
+  Line("help", "show this overview, or the help of one command");
+  Line("version", "show the version of the library");
+  Text +=
+      "\nA FILE of - means standard input; commands that take files read standard\n"
+      "input when none is given.\n"
+      "Exit status: 0 success, 1 failure, 2 bad arguments (grep: 0 a line matched,\n"
+      "1 none did, 2 an error).\n";
+  Out(Text);
 }
 
-int Usage(const std::string& Message) {
-  std::fprintf(stderr, "vyn: %s\nTry 'vyn --help'.\n", Message.c_str());
+void PrintCommandHelp(const Command& C) {
+  Out("Usage: vyn " + std::string(C.Name) + (C.Synopsis.empty() ? "" : " ") +
+      std::string(C.Synopsis) + "\n" + std::string(C.Help) + std::string(C.Input));
+}
+
+const Command* FindCommand(std::string_view Name) {
+  for (const Command& C : Commands()) {
+    if (C.Name == Name) return &C;
+  }
+  return nullptr;
+}
+
+// A usage error: the message and where to find help on standard error; exit code 2.
+// Command is empty for the errors of the command line itself.
+int Usage(std::string_view Command, const std::string& Message) {
+  if (Command.empty()) {
+    std::fprintf(stderr, "vyn: %s\nTry 'vyn --help'.\n", Message.c_str());
+    return kExitUsage;
+  }
+  SetCommandName(Command);
+  Complain(Message);
+  std::fprintf(stderr, "Try 'vyn %.*s --help'.\n", static_cast<int>(Command.size()),
+               Command.data());
   return kExitUsage;
+}
+
+// The built-in commands help and version.
+int RunBuiltIn(const std::string& Name, const std::vector<std::string>& Args) {
+  if (Name == "version") {
+    if (!Args.empty() && Args[0] == "--help") {
+      Out("Usage: vyn version\nShow the version of the library.\n");
+    } else if (!Args.empty()) {
+      return Usage("version", "takes no arguments");
+    } else {
+      Out("vyn " VYN_VERSION_STRING "\n");
+    }
+    return kExitOk;
+  }
+  if (Args.empty()) {
+    PrintOverview();
+    return kExitOk;
+  }
+  if (Args[0] == "--help") {
+    Out("Usage: vyn help [COMMAND]\n"
+        "Show the overview of every command, or the usage and options of COMMAND.\n");
+    return kExitOk;
+  }
+  if (Args.size() > 1) return Usage("help", "takes at most one COMMAND");
+  if (Args[0] == "help" || Args[0] == "version") return RunBuiltIn(Args[0], {"--help"});
+  const Command* C = FindCommand(Args[0]);
+  if (C == nullptr) return Usage("help", "unknown command '" + Args[0] + "'");
+  PrintCommandHelp(*C);
+  return kExitOk;
+}
+
+// Runs one command; failures to write standard output end it here.
+int Run(const std::string& Name, const std::vector<std::string>& Args) {
+  const Command* C = FindCommand(Name);
+  const bool BuiltIn = Name == "help" || Name == "version";
+  if (C == nullptr && !BuiltIn) {
+    if (Name.starts_with("-")) return Usage("", "unknown option '" + Name + "'");
+    return Usage("", "unknown command '" + Name + "'");
+  }
+  SetCommandName(Name);
+  int Code;
+  try {
+    if (BuiltIn) {
+      Code = RunBuiltIn(Name, Args);
+    } else {
+      try {
+        Code = C->Run(Args);
+      } catch (const HelpRequested&) {
+        PrintCommandHelp(*C);
+        Code = kExitOk;
+      } catch (const UsageError& E) {
+        return Usage(Name, E.Message);
+      } catch (const std::exception& E) {
+        Complain(E.what());
+        Code = Name == "grep" ? kExitUsage : kExitFailure;
+      }
+    }
+    CloseOut();
+  } catch (const WriteFailure& E) {
+    Complain("write error: " + std::string(std::strerror(E.Error)));
+    // grep keeps 1 for "no line matched"; its errors are 2.
+    return Name == "grep" ? kExitUsage : kExitFailure;
+  }
+  return Code;
 }
 
 }  // namespace
@@ -76,56 +268,13 @@ std::span<const Command> Commands() {
   return kCommands;
 }
 
-long long ParseInteger(std::string_view Arg, std::string_view What) {
-  long long V = 0;
-  const auto [End, Ec] = std::from_chars(Arg.data(), Arg.data() + Arg.size(), V);
-  if (Arg.empty() || Ec != std::errc{} || End != Arg.data() + Arg.size()) {
-    throw UsageError{std::string(What) + " must be an integer, not '" + std::string(Arg) + "'"};
-  }
-  return V;
-}
-
-double ParseNumber(std::string_view Arg, std::string_view What) {
-  double V = 0;
-  const auto [End, Ec] = std::from_chars(Arg.data(), Arg.data() + Arg.size(), V);
-  if (Arg.empty() || Ec != std::errc{} || End != Arg.data() + Arg.size()) {
-    throw UsageError{std::string(What) + " must be a number, not '" + std::string(Arg) + "'"};
-  }
-  return V;
-}
-
 }  // namespace vyn::cli
 
 int main(int argc, char** argv) {
   using namespace vyn::cli;
-  if (argc < 2) return Usage("no command given");
+  if (argc < 2) return Usage("", "no command given");
   std::string Name = argv[1];
   if (Name == "--help" || Name == "-h") Name = "help";
   if (Name == "--version") Name = "version";
-  const std::vector<std::string> Args(argv + 2, argv + argc);
-
-  for (const Command& C : Commands()) {
-    if (C.Name != Name) continue;
-    if (C.Run == nullptr) {  // the built-in commands take no arguments
-      if (!Args.empty()) return Usage("'" + Name + "' takes no arguments");
-      if (Name == "help") {
-        PrintHelp(stdout);
-      } else {
-        std::printf("vyn %s\n", VYN_VERSION_STRING);
-      }
-      return kExitOk;
-    }
-    try {
-      return C.Run(Args);
-    } catch (const UsageError& E) {
-      std::fprintf(stderr, "vyn %s: %s\nUsage: vyn %s %.*s\n", Name.c_str(), E.Message.c_str(),
-                   Name.c_str(), static_cast<int>(C.Arguments.size()), C.Arguments.data());
-      return kExitUsage;
-    } catch (const std::exception& E) {
-      std::fprintf(stderr, "vyn %s: %s\n", Name.c_str(), E.what());
-      return kExitFailure;
-    }
-  }
-  if (Name.starts_with("-")) return Usage("unknown option '" + Name + "'");
-  return Usage("unknown command '" + Name + "'");
+  return Run(Name, std::vector<std::string>(argv + 2, argv + argc));
 }

@@ -1,0 +1,158 @@
+#!/bin/bash
+# Checks the vyn tool where it meets the shell: standard input through a pipe, "-" and /dev/stdin
+# against sha1sum, a full disk, exact file names, per-command help, grep's exit codes and columns,
+# sort's refusal to change a field, --header and --numeric.
+#   cli_io_check.sh VYN WORK_DIR
+set -u
+VYN=$1
+WORK=$2
+rm -rf "$WORK" && mkdir -p "$WORK" && cd "$WORK" || exit 1
+
+Failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  Failures=$((Failures + 1))
+}
+
+# expect CODE OUT_FILE ERR_PATTERN -- COMMAND...: runs COMMAND with its standard output in OUT_FILE
+# and requires exit code CODE and a standard error matching the extended regular expression (an
+# empty ERR_PATTERN: no standard error at all).
+expect() {
+  local Code=$1 OutFile=$2 ErrPattern=$3
+  shift 4
+  "$@" >"$OutFile" 2>err.txt
+  local Rc=$?
+  if [ "$Rc" -ne "$Code" ]; then
+    fail "$*: exit code $Rc, expected $Code; stderr: $(cat err.txt)"
+  elif [ -z "$ErrPattern" ]; then
+    [ -s err.txt ] && fail "$*: unexpected stderr: $(cat err.txt)"
+  elif ! grep -Eq -- "$ErrPattern" err.txt; then
+    fail "$*: stderr does not match '$ErrPattern': $(cat err.txt)"
+  fi
+  return 0
+}
+
+# same FILE EXPECTED_TEXT WHAT: the file holds exactly the text (printf escapes allowed).
+same() {
+  printf "$2" >expected.txt
+  cmp -s "$1" expected.txt || fail "$3: got '$(cat "$1")', expected '$(cat expected.txt)'"
+}
+
+# ---- Standard input: a pipe, "-", /dev/stdin and a redirected file give sha1sum's digest.
+head -c 200000 /dev/urandom >data.bin
+Want=$(sha1sum <data.bin | cut -d' ' -f1)
+[ "$(cat data.bin | "$VYN" sha1)" = "$Want  -" ] || fail "sha1 of a pipe differs from sha1sum"
+[ "$(cat data.bin | "$VYN" sha1 -)" = "$Want  -" ] || fail "sha1 - on a pipe differs from sha1sum"
+[ "$(cat data.bin | "$VYN" sha1 /dev/stdin)" = "$Want  /dev/stdin" ] ||
+  fail "sha1 /dev/stdin on a pipe differs from sha1sum"
+[ "$("$VYN" sha1 - <data.bin)" = "$Want  -" ] || fail "sha1 - on a redirected file differs"
+# Standard input starts where the caller left it, as for sha1sum.
+Rest=$( { head -c 1000 >/dev/null; "$VYN" sha1; } <data.bin)
+[ "$Rest" = "$(tail -c +1001 data.bin | sha1sum)" ] || fail "sha1 did not start where stdin stood"
+[ "$(cat data.bin | "$VYN" crc32 -)" = "$("$VYN" crc32 data.bin | sed 's/data.bin/-/')" ] ||
+  fail "crc32 of a pipe differs from crc32 of the file"
+
+# ---- Exact names: no case-insensitive fallback, "\" an ordinary character, ".." left to the host.
+printf '123456789' >check.txt
+expect 1 out.txt '^vyn sha1: CHECK\.TXT: No such file or directory$' -- "$VYN" sha1 CHECK.TXT
+[ -s out.txt ] && fail "sha1 CHECK.TXT printed a digest"
+printf 'x' >'a\b.txt'
+expect 0 out.txt '' -- "$VYN" sha1 'a\b.txt'
+same out.txt '11f6ad8ec52a2984abaafd7c3b516503785c2072  a\\b.txt\n' "sha1 of the file a\\b.txt"
+# inner is a link to deep/inner: the host takes inner/.. to deep, where the text would give ".".
+mkdir -p deep/inner && ln -s deep/inner inner && printf 'deep' >deep/here.txt
+expect 0 out.txt '' -- "$VYN" sha1 inner/../here.txt
+same out.txt "$(printf deep | sha1sum | cut -d' ' -f1)  inner/../here.txt\\n" "sha1 inner/../here.txt"
+expect 1 out.txt '^vyn sha1: inner/\.\./check\.txt: No such file or directory$' -- \
+  "$VYN" sha1 inner/../check.txt
+expect 1 out.txt '^vyn sha1: deep: Is a directory$' -- "$VYN" sha1 deep
+
+# ---- Write errors: every command fails with exit 1 (grep 2) when standard output is full.
+for Args in "--help" "--version" "help sort" "sort --help" "info" "format 1 8 2" "sigdig 1 8 2" \
+  "timestring 1 0" "crc32 check.txt" "crc16 check.txt" "sha1 check.txt" "ascii85 check.txt" \
+  "rle check.txt" "sort check.txt"; do
+  # shellcheck disable=SC2086
+  "$VYN" $Args >/dev/full 2>err.txt
+  Rc=$?
+  Cmd=${Args%% *}
+  case $Cmd in --help) Cmd=help ;; --version) Cmd=version ;; esac
+  [ "$Rc" -eq 1 ] || fail "vyn $Args >/dev/full: exit code $Rc, expected 1"
+  grep -qx "vyn $Cmd: write error: No space left on device" err.txt ||
+    fail "vyn $Args >/dev/full: $(cat err.txt)"
+done
+expect 2 /dev/full '^vyn grep: write error: No space left on device$' -- "$VYN" grep 1 check.txt
+
+# ---- Help: the overview and each command's help, on standard output, within 80 columns.
+expect 0 help.txt '' -- "$VYN" --help
+awk 'length > 80 { exit 1 }' help.txt || fail "vyn --help has lines over 80 columns"
+for Cmd in info format sigdig timestring crc32 crc16 sha1 ascii85 rle grep sort help version; do
+  grep -q "^  $Cmd " help.txt || fail "vyn --help does not list $Cmd"
+  expect 0 a.txt '' -- "$VYN" help "$Cmd"
+  expect 0 b.txt '' -- "$VYN" "$Cmd" --help
+  cmp -s a.txt b.txt || fail "vyn help $Cmd and vyn $Cmd --help differ"
+  grep -q "^Usage: vyn $Cmd" a.txt || fail "vyn help $Cmd shows no usage line"
+  awk 'length > 80 { exit 1 }' a.txt || fail "vyn help $Cmd has lines over 80 columns"
+done
+grep -q -- '--numeric' <("$VYN" help sort) || fail "sort's help does not name --numeric"
+grep -q 'zero or more' <("$VYN" help grep) || fail "grep's help does not explain the pattern"
+grep -q 'not padded' <("$VYN" help ascii85) || fail "ascii85's help does not say how it differs"
+expect 2 out.txt "^Try 'vyn grep --help'\.$" -- "$VYN" grep -q x
+
+# ---- grep: exit codes, columns in characters, options after operands, NUL bytes, binary input.
+printf 'a\xf0\x9f\x98\x80b c\nplain\n' >emoji.txt
+expect 0 out.txt '' -- "$VYN" grep 'b c' emoji.txt
+same out.txt '1:3-5:a\xf0\x9f\x98\x80b c\n' "grep columns after a character beyond U+FFFF"
+expect 1 out.txt '' -- "$VYN" grep zzz emoji.txt
+expect 2 out.txt '^vyn grep: missing\.txt: No such file or directory$' -- "$VYN" grep a missing.txt
+expect 2 out.txt '^vyn grep: missing\.txt: No such file' -- "$VYN" grep plain emoji.txt missing.txt
+same out.txt 'emoji.txt:2:1-5:plain\n' "grep goes on after a missing file"
+expect 2 out.txt '^vyn grep: PATTERN: ' -- "$VYN" grep 'a**' emoji.txt
+expect 0 out.txt '' -- "$VYN" grep PLAIN emoji.txt -i
+same out.txt '2:1-5:plain\n' "grep with -i after the operands"
+printf 'a-x\n' | "$VYN" grep -e -x >out.txt || fail "grep -e -x on standard input"
+same out.txt '1:2-3:a-x\n' "grep -e with a pattern that begins with -"
+printf 'one\nx\0y z\nzed\n' >nul.bin
+expect 0 out.txt '' -- "$VYN" grep z nul.bin
+same out.txt 'Binary file nul.bin matches\n' "grep on input holding NUL"
+printf 'one\nx\0y z\n' | "$VYN" grep z >out.txt
+same out.txt 'Binary file (standard input) matches\n' "grep on standard input holding NUL"
+expect 0 out.txt '' -- "$VYN" grep -a z nul.bin
+same out.txt '2:5-5:x\0y z\n3:1-1:zed\n' "grep -a prints a line holding NUL whole"
+printf '\xe9t\xe9\n' >latin1.txt
+expect 0 out.txt '' -- "$VYN" grep t latin1.txt
+same out.txt '1:2-2:\xe9t\xe9\n' "grep prints the bytes of the line as they were"
+
+# ---- ascii85: a line break after the text; -d on a pipe with text after the end mark.
+expect 0 out.txt '' -- "$VYN" ascii85 check.txt
+same out.txt '0etOA2)[BQ!Z~>\n' "ascii85 output"
+{ "$VYN" ascii85 data.bin; echo 'after the end'; } | "$VYN" ascii85 -d >back.bin ||
+  fail "ascii85 -d on a pipe failed"
+cmp -s back.bin data.bin || fail "ascii85 -d on a pipe did not give the bytes back"
+
+# ---- sort: refusal to change a field, standard input, --header, --numeric.
+printf 'name,size\nb,2\nc\xe2\x9c\x93,1\n' >mark.csv
+expect 1 out.txt '^vyn sort: mark\.csv: line 3, column 1: a cell cannot hold U\+2713' -- \
+  "$VYN" sort mark.csv
+[ -s out.txt ] && fail "sort printed rows although it refused a field"
+printf 'b,1\na,2\n' | "$VYN" sort - >out.txt || fail "sort - failed"
+same out.txt 'a,2\nb,1\n' "sort of standard input"
+printf 'b,1\na,2\n' | "$VYN" sort >out.txt || fail "sort without FILE failed"
+same out.txt 'a,2\nb,1\n' "sort without FILE reads standard input"
+printf 'Name,Size\nzeta,10\nalpha,9\nmid,-1.5\nnone,n/a\nhalf,"2,5"\nbig,1e3\n' >sizes.csv
+expect 0 out.txt '' -- "$VYN" sort --header sizes.csv
+same out.txt 'Name,Size\nalpha,9\nbig,1e3\nhalf,"2,5"\nmid,-1.5\nnone,n/a\nzeta,10\n' "sort --header"
+expect 0 out.txt '' -- "$VYN" sort --header --numeric --column 2 sizes.csv
+same out.txt 'Name,Size\nnone,n/a\nmid,-1.5\nhalf,"2,5"\nalpha,9\nzeta,10\nbig,1e3\n' \
+  "sort --numeric (text order would put 10 before 9)"
+expect 0 out.txt '' -- "$VYN" sort --header -rn --column=2 sizes.csv
+same out.txt 'Name,Size\nbig,1e3\nzeta,10\nalpha,9\nhalf,"2,5"\nmid,-1.5\nnone,n/a\n' \
+  "sort --numeric --descending"
+printf 'b\xe9,1\na\xe9,2\n' >cp1252.csv
+expect 0 out.txt '' -- "$VYN" sort cp1252.csv
+same out.txt 'a\xe9,2\nb\xe9,1\n' "sort keeps the bytes of a Windows-1252 file"
+
+if [ "$Failures" -ne 0 ]; then
+  echo "$Failures check(s) failed" >&2
+  exit 1
+fi
+echo "all checks passed"
