@@ -17,6 +17,7 @@
 #include "vyn/dstruct/dstruct.h"
 #include "vyn/platform/strings.h"
 
+#include "tests/support/pipe.h"
 #include "tests/support/scratch_dir.h"
 
 namespace vyn {
@@ -367,6 +368,34 @@ TEST(DecodeASCII85, LeavesTheInputJustAfterTheLastCharacterTaken) {
     EXPECT_EQ(In.Position(), static_cast<Int64>(LastGroupStart + 5));
     EXPECT_EQ(Contents(Out), Plain);
   }
+}
+
+// On a pipe (read in pieces, no seeking) the decoder still stops just after the text, and the
+// checksums see every byte.
+TEST(DecodeASCII85, WorksOnAPipeAndGivesBackWhatFollows) {
+  std::mt19937 Gen(850);
+  const TBytes Data = RandomBytes(Gen, 100'000);
+  const std::string Plain(Data.begin(), Data.end());
+  const std::string Text = Encode85(Plain) + "after";
+  testutil::TFilledPipe Pipe(TBytes(Text.begin(), Text.end()), 4096);
+  TFileStream In(Pipe.Name(), fmOpenRead);
+  TMemoryStream Out;
+  EXPECT_EQ(DecodeASCII85(In, Out), 0);
+  EXPECT_EQ(Contents(Out), Plain);
+  TBytesStream Memory(Text);  // where the decoder leaves a stream that can seek
+  TMemoryStream Ignored;
+  DecodeASCII85(Memory, Ignored);
+  const auto Stop = static_cast<std::size_t>(Memory.Position());
+  ASSERT_LT(Stop, Text.size());
+  char Rest[16] = {};
+  EXPECT_EQ(In.Read(Rest, 16), static_cast<Int64>(Text.size() - Stop));
+  EXPECT_EQ(std::string(Rest), Text.substr(Stop));
+
+  testutil::TFilledPipe Second(Data, 1000);
+  TMemoryStream Whole;
+  Whole.WriteBuffer(Data.data(), static_cast<Int64>(Data.size()));
+  Whole.SetPosition(0);
+  EXPECT_EQ(SHA1DigestToHex(SHA1FromFile(Second.Name())), SHA1DigestToHex(SHA1FromStream(Whole)));
 }
 
 TEST(Base85, RoundTripsRandomDataWithZeroGroupsAndLineBreaks) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "vyn/platform/exceptions.h"
 #include "vyn/platform/strings.h"
 
 namespace vyn {
@@ -272,6 +273,9 @@ TEST_F(PathsTest, HostPathNamesOpenExactlyTheHostPath) {
   // Surrogates that no host byte makes, and U+0000, name nothing.
   EXPECT_EQ(HostPath(u"\\\\?\\/tmp/\xD800"), "");
   EXPECT_EQ(HostPath(String(u"\\\\?\\/tmp/a\0b", 12)), "");
+  // Messages show the host path, not the prefix.
+  EXPECT_EQ(EFOpenError(HostPathName(Dir + "/none"), ENOENT).Message(),
+            u"Cannot open file \"" + Utf8ToString(Dir) + u"/none\". No such file or directory");
   // Renaming a verbatim name onto itself succeeds without effect.
   EXPECT_TRUE(RenameFile(HostPathName(Dir + "/check.txt"), HostPathName(Dir + "/check.txt")));
   EXPECT_TRUE(fs::exists(Dir + "/check.txt"));

@@ -22,12 +22,14 @@
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/strings.h"
 
+#include "tests/support/pipe.h"
 #include "tests/support/scratch_dir.h"
 
 namespace vyn {
 namespace {
 
 using TScratchDir = testutil::TScratch;
+using testutil::TFilledPipe;
 
 TBytes ReadHostFile(const std::string& Path) {
   std::ifstream In(Path, std::ios::binary);
@@ -641,33 +643,6 @@ TEST(TFileStream, FailedFlushIsReportedOnce) {
 // ---------------------------------------------------------------------------------------------
 // Files that cannot seek, and read errors
 
-// A pipe whose write end a thread fills with Data and then closes; Name() opens its read end.
-class TFilledPipe {
- public:
-  explicit TFilledPipe(TBytes Data) : FData(std::move(Data)) {
-    if (::pipe(FEnds) != 0) throw std::runtime_error("pipe failed");
-    FWriter = std::thread([this] {
-      std::size_t Done = 0;
-      while (Done < FData.size()) {
-        const ssize_t N = ::write(FEnds[1], FData.data() + Done, FData.size() - Done);
-        if (N <= 0) break;
-        Done += static_cast<std::size_t>(N);
-      }
-      ::close(FEnds[1]);
-    });
-  }
-  ~TFilledPipe() {
-    FWriter.join();
-    ::close(FEnds[0]);
-  }
-  String Name() const { return Utf8ToString("/proc/self/fd/" + std::to_string(FEnds[0])); }
-
- private:
-  TBytes FData;
-  int FEnds[2] = {-1, -1};
-  std::thread FWriter;
-};
-
 TEST(TFileStream, PipeIsReadWholeInOrder) {
   const TBytes Data = Iota(200000, 7);  // several pipe buffers and read windows
   TFilledPipe Pipe(Data);
@@ -695,6 +670,24 @@ TEST(TFileStream, PipeSeeksOnlyWithinWhatWasReadLast) {
   EXPECT_THROW(S.SetSize(0), EStreamError);
   EXPECT_EQ(S.Position(), 2);  // a refused seek leaves the position
   EXPECT_EQ(S.ReadByte(), 3);
+}
+
+// A pipe that delivers its bytes in small pieces: a reader that read a large block ahead can still
+// give back all of it.
+TEST(TFileStream, PipeGivesBackWhatTheLastReadTook) {
+  const TBytes Data = Iota(300000, 9);
+  TFilledPipe Pipe(Data, 1000);
+  TFileStream S(Pipe.Name(), fmOpenRead);
+  TBytes Block(65536);
+  S.ReadBuffer(Block.data(), 10);
+  S.ReadBuffer(Block.data(), 65536);
+  EXPECT_EQ(S.Seek(-65530, soCurrent), 16);  // back into the previous read's bytes
+  S.ReadBuffer(Block.data(), 4);
+  EXPECT_EQ(TBytes(Block.begin(), Block.begin() + 4), TBytes(Data.begin() + 16, Data.begin() + 20));
+  EXPECT_THROW(S.Seek(5, soBeginning), EStreamError);  // before the last read
+  TBytes Rest(Data.size() - 20);
+  S.ReadBuffer(Rest.data(), static_cast<Int64>(Rest.size()));
+  EXPECT_EQ(Rest, TBytes(Data.begin() + 20, Data.end()));
 }
 
 TEST(TMemoryStream, LoadsAPipeToItsEnd) {

@@ -3,9 +3,24 @@
 #include <cstring>
 #include <utility>
 
+#include "vyn/platform/paths.h"
 #include "vyn/platform/strings.h"
 
 namespace vyn {
+
+namespace {
+
+// FileName as messages show it, in double quotes.
+String Quoted(const String& FileName) {
+  std::u16string_view Shown(FileName);
+  if (Shown.starts_with(kHostPathPrefix)) Shown.remove_prefix(kHostPathPrefix.size());
+  String Out = u"\"";
+  Out += Shown;
+  Out += u'"';
+  return Out;
+}
+
+}  // namespace
 
 Exception::Exception(String Message)
     : FMessage(std::move(Message)), FUtf8(StringToUtf8(FMessage)) {}
@@ -18,17 +33,21 @@ EInOutError::EInOutError(int ErrorCode, String Message)
     : Exception(std::move(Message)), FErrorCode(ErrorCode) {}
 
 EInOutError EInOutError::FromErrno(int ErrorCode, const String& Action, const String& FileName) {
-  return EInOutError(ErrorCode, Action + u" \"" + FileName + u"\": " + ErrnoText(ErrorCode));
+  return EInOutError(ErrorCode, Action + u" " + Quoted(FileName) + u": " + ErrnoText(ErrorCode));
 }
 
 EReadError::EReadError() : EStreamError(u"Stream read error") {}
 EWriteError::EWriteError() : EStreamError(u"Stream write error") {}
 
 EFOpenError::EFOpenError(const String& FileName, int ErrorCode)
-    : EStreamError(u"Cannot open file \"" + FileName + u"\". " + ErrnoText(ErrorCode)) {}
+    : EStreamError(FileErrorText(u"Cannot open file", FileName, ErrorCode)) {}
 
 EFCreateError::EFCreateError(const String& FileName, int ErrorCode)
-    : EStreamError(u"Cannot create file \"" + FileName + u"\". " + ErrnoText(ErrorCode)) {}
+    : EStreamError(FileErrorText(u"Cannot create file", FileName, ErrorCode)) {}
+
+String FileErrorText(const String& Action, const String& FileName, int ErrorCode) {
+  return Action + u" " + Quoted(FileName) + u". " + ErrnoText(ErrorCode);
+}
 
 String ErrnoText(int ErrorCode) {
   char Buf[256];

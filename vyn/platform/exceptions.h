@@ -73,6 +73,11 @@ class VYN_API EFCreateError : public EStreamError {
   EFCreateError(const String& FileName, int ErrorCode);
 };
 
+// The message of a stream error about a file: Action "FileName". reason, e.g.
+// Cannot read file "C:\tmp\x.bin". Input/output error
+// A name made by HostPathName shows as its host path, here and in every file error message.
+VYN_API String FileErrorText(const String& Action, const String& FileName, int ErrorCode);
+
 // The system's description of an errno value as a String.
 VYN_API String ErrnoText(int ErrorCode);
 

@@ -276,12 +276,11 @@ std::string WithoutTrailingSlash(std::string S) {
 
 namespace {
 
-constexpr std::u16string_view kVerbatimPrefix = u"\\\\?\\";
 // Host bytes that are not valid UTF-8 travel in a verbatim name as U+DC80..U+DCFF.
 constexpr char16_t kEscapedByte = 0xDC00;
 
 bool IsVerbatim(const String& FileName) {
-  return FileName.starts_with(kVerbatimPrefix);
+  return FileName.starts_with(kHostPathPrefix);
 }
 
 // The host bytes of the path of a verbatim name; empty when it holds U+0000 or a surrogate that
@@ -305,7 +304,7 @@ std::string VerbatimHostPath(std::u16string_view Path) {
 }  // namespace
 
 String HostPathName(const std::string& HostPath) {
-  String Out(kVerbatimPrefix);
+  String Out(kHostPathPrefix);
   const auto* P = reinterpret_cast<const unsigned char*>(HostPath.data());
   for (std::size_t I = 0; I < HostPath.size();) {
     char32_t Cp;
@@ -318,7 +317,8 @@ String HostPathName(const std::string& HostPath) {
 }
 
 std::string HostPath(const String& FileName) {
-  if (IsVerbatim(FileName)) return VerbatimHostPath(std::u16string_view(FileName).substr(4));
+  if (IsVerbatim(FileName))
+    return VerbatimHostPath(std::u16string_view(FileName).substr(kHostPathPrefix.size()));
   const auto N = Expand(FileName);
   if (!N || N->Drive == 0) return {};
   const auto Dir = DriveDir(N->Drive);

@@ -42,6 +42,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "vyn/platform/export.h"
 #include "vyn/platform/types.h"
@@ -56,6 +57,9 @@ namespace vyn {
 // The empty string for an empty name, a name holding U+0000, a UNC name, a drive that is not
 // mapped, or a relative name when the working directory cannot be determined.
 VYN_API std::string HostPath(const String& FileName);
+
+// The prefix of the names HostPathName makes.
+inline constexpr std::u16string_view kHostPathPrefix = u"\\\\?\\";
 
 // The name under which the file operations reach HostPath exactly as given (see above): the
 // verbatim prefix "\\?\" and the path's characters, each host byte that is not valid UTF-8 kept

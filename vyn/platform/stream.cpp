@@ -25,6 +25,9 @@ constexpr Int64 kCopyBlockSize = 64 * 1024;
 // The size of a file stream's read window and of its pending-write buffer; writes and reads of at
 // least this size go straight to the file.
 constexpr Int64 kFileBufferSize = 64 * 1024;
+// How far back a reader of a file that cannot seek may go: the bytes of its last read, up to this
+// many (a codec reads ahead in blocks of 64 KiB and gives back what follows its end).
+constexpr Int64 kMaxLookBack = 1 << 20;
 // The most one pread/pwrite is asked to move (Linux moves at most about 2 GiB per call anyway).
 constexpr Int64 kMaxTransfer = Int64{1} << 30;
 
@@ -322,7 +325,7 @@ Int64 TFileStream::ReadOnce(Byte* Buffer, Int64 Count, Int64 Offset) {
       return N;
     }
     if (errno != EINTR) {
-      throw EReadError(u"Cannot read file \"" + FFileName + u"\". " + ErrnoText(errno));
+      throw EReadError(FileErrorText(u"Cannot read file", FFileName, errno));
     }
   }
 }
@@ -367,7 +370,7 @@ void TFileStream::PatchWindow(Int64 Offset, const Byte* Source, Int64 Count) {
 }
 
 void TFileStream::RaiseWriteError(int ErrorCode) const {
-  throw EWriteError(u"Cannot write file \"" + FFileName + u"\". " + ErrnoText(ErrorCode));
+  throw EWriteError(FileErrorText(u"Cannot write file", FFileName, ErrorCode));
 }
 
 void TFileStream::FlushBuffers() {
@@ -393,6 +396,7 @@ Int64 TFileStream::Read(void* Buffer, Int64 Count) {
   Count = ClampCount(FPosition, Count);
   if (Count <= 0 || !FCanRead) return 0;
   auto* Out = static_cast<Byte*>(Buffer);
+  if (FSequential) return ReadSequential(Out, Count);
   Int64 Done = 0;
   while (Done < Count) {
     if (FPosition >= FWindowStart && FPosition < FWindowStart + FWindowLength) {
@@ -417,6 +421,47 @@ Int64 TFileStream::Read(void* Buffer, Int64 Count) {
     FWindowLength = N;
   }
   return Done;
+}
+
+// A file that cannot seek keeps every byte of the last read (up to kMaxLookBack) in its window, so
+// that a reader can give back what it read ahead by seeking back.
+Int64 TFileStream::ReadSequential(Byte* Out, Int64 Count) {
+  const Int64 Start = FPosition;
+  const Int64 WindowEnd = FWindowStart + FWindowLength;
+  Int64 Done = 0;
+  if (FPosition >= FWindowStart && FPosition < WindowEnd) {
+    Done = std::min(Count, WindowEnd - FPosition);
+    std::memcpy(Out, FWindow.data() + (FPosition - FWindowStart), static_cast<std::size_t>(Done));
+    FPosition += Done;
+    if (Done == Count) return Done;
+  }
+  FlushBuffers();
+  if (Count > kMaxLookBack) {
+    FWindowLength = 0;
+    const Int64 N = ReadAt(Out + Done, Count - Done, FPosition);
+    FPosition += N;
+    return Done + N;
+  }
+  // The new window: the bytes this call took from the old one, then fresh ones, at least as many
+  // as asked for (or up to the end) and as many more as the file has ready.
+  const auto Capacity = static_cast<std::size_t>(std::max(Count, kFileBufferSize));
+  if (FWindow.size() < Capacity) FWindow.resize(Capacity);
+  if (Done > 0) {
+    std::memmove(FWindow.data(), FWindow.data() + (Start - FWindowStart),
+                 static_cast<std::size_t>(Done));
+  }
+  FWindowStart = Start;
+  FWindowLength = Done;
+  while (FWindowLength < Count) {
+    const Int64 N = ReadOnce(FWindow.data() + FWindowLength,
+                             static_cast<Int64>(Capacity) - FWindowLength, Start + FWindowLength);
+    if (N == 0) break;
+    FWindowLength += N;
+  }
+  const Int64 N = std::min(Count, FWindowLength) - Done;
+  std::memcpy(Out + Done, FWindow.data() + Done, static_cast<std::size_t>(N));
+  FPosition += N;
+  return Done + N;
 }
 
 Int64 TFileStream::Write(const void* Buffer, Int64 Count) {
@@ -468,14 +513,14 @@ Int64 TFileStream::Seek(Int64 Offset, TSeekOrigin Origin) {
 }
 
 void TFileStream::RaiseCannotSeek() const {
-  throw EStreamError(u"Cannot seek in file \"" + FFileName + u"\". " + ErrnoText(ESPIPE));
+  throw EStreamError(FileErrorText(u"Cannot seek in file", FFileName, ESPIPE));
 }
 
 Int64 TFileStream::Size() {
   if (FSequential) RaiseCannotSeek();
   struct stat St;
   if (::fstat(FHandle, &St) != 0) {
-    throw EStreamError(u"Cannot read the size of file \"" + FFileName + u"\". " + ErrnoText(errno));
+    throw EStreamError(FileErrorText(u"Cannot read the size of file", FFileName, errno));
   }
   Int64 Result = St.st_size;
   if (FPendingLength > 0) Result = std::max(Result, FPendingStart + FPendingLength);

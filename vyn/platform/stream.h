@@ -131,10 +131,9 @@ class VYN_API TMemoryStream : public TStream {
   void Clear();
 
   // Replaces the contents with all of Stream, read from its beginning to its end (a file whose size
-  // is 0 or unknown, such as a pipe or a /proc file, is read until it ends); the position becomes 0.
-  // A Stream that gives fewer bytes than its Size raises EReadError.
-  // When Stream cannot be read whole (EReadError or any other error), the error passes on and this
-  // stream is unchanged.
+  // is 0 or unknown, such as a pipe or a /proc file, is read until it ends); the position becomes
+  // 0. A Stream that gives fewer bytes than its Size raises EReadError. When Stream cannot be read
+  // whole (EReadError or any other error), the error passes on and this stream is unchanged.
   void LoadFromStream(TStream& Stream);
   // Writes the whole contents (whatever this stream's position) at Stream's position.
   void SaveToStream(TStream& Stream) const;
@@ -167,10 +166,10 @@ class VYN_API TMemoryStream : public TStream {
 //
 // Files that cannot seek (pipes, FIFOs, sockets, terminals; "/dev/stdin" on any of them) are read
 // and written sequentially: the position counts the bytes moved, Read and Write work at the
-// position only, and Seek may only stay put or go back into the bytes of the read window that were
-// read last (so a reader can look one byte ahead); any other seek, Size and SetSize raise
-// EStreamError "Cannot seek in file "FileName". reason". TMemoryStream::LoadFromStream and CopyFrom
-// with Count 0 read such a stream to its end.
+// position only, and Seek may only stay put or go back over the bytes the last Read gave (up to
+// 1 MiB of them), so a reader can give back what it read ahead; any other seek, Size and SetSize
+// raise EStreamError "Cannot seek in file "FileName". reason". TMemoryStream::LoadFromStream and
+// CopyFrom with Count 0 read such a stream to its end.
 //
 // A read that fails raises EReadError "Cannot read file "FileName". reason"; it never looks like
 // the end of the file.
@@ -232,6 +231,7 @@ class VYN_API TFileStream : public TStream {
   // One read of at most Count bytes at Offset (0 at the end); EReadError on failure.
   Int64 ReadOnce(Byte* Buffer, Int64 Count, Int64 Offset);
   Int64 ReadAt(Byte* Buffer, Int64 Count, Int64 Offset);
+  Int64 ReadSequential(Byte* Out, Int64 Count);
   Int64 WriteAt(const Byte* Buffer, Int64 Count, Int64 Offset, int& Error);
   void PatchWindow(Int64 Offset, const Byte* Source, Int64 Count);
   [[noreturn]] void RaiseWriteError(int ErrorCode) const;
