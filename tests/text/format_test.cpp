@@ -7,7 +7,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -137,6 +139,104 @@ TEST(FieldStr, TextsStayWithin255Characters) {
   // Tiny values with many decimals are all zeros.
   EXPECT_EQ(FieldStr(std::numeric_limits<Extended>::denorm_min(), 0, 250),
             u"0." + String(250, u'0'));
+}
+
+TEST(FieldStr, ZeroWithManyDecimalsKeepsTheLimit) {
+  // Zero takes a way of its own to its digits; it keeps the limit as every other value does.
+  struct Row {
+    const char* Name;
+    Extended Value;
+    Integer Width, Decimals;
+    String Expected;
+  };
+  const Row Rows[] = {
+      {"253 decimals fit", 0.0, 0, 253, u"0." + String(253, u'0')},
+      {"254 decimals: exponent form", 0.0, 0, 254, u" 0.0E+0000"},
+      {"negative zero, 254 decimals", -0.0, 0, 254, u" 0.0E+0000"},
+      {"5000 decimals", 0.0, 0, 5000, u" 0.0E+0000"},
+      {"5000 decimals in a field of 20", 0.0, 20, 5000, u" 0.00000000000E+0000"},
+      {"widest field, most decimals", -0.0, INT_MAX, INT_MAX,
+       u" 0." + String(246, u'0') + u"E+0000"},
+      {"no decimals", 0.0, 3, 0, u"  0"},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    EXPECT_EQ(U8(FieldStr(R.Value, R.Width, R.Decimals)), U8(R.Expected));
+  }
+}
+
+// An 80-bit value from its mantissa and its sign-and-exponent field, so that encodings that no
+// arithmetic produces can be written.
+Extended FromBits(std::uint64_t Mantissa, std::uint16_t SignExponent) {
+  unsigned char Bytes[sizeof(Extended)] = {};
+  std::memcpy(Bytes, &Mantissa, 8);
+  std::memcpy(Bytes + 8, &SignExponent, 2);
+  Extended X;
+  std::memcpy(&X, Bytes, sizeof X);
+  return X;
+}
+
+TEST(FieldStr, InvalidEncodingsAreNotANumber) {
+  // The x87 unit refuses unnormals, pseudo-infinities and pseudo-NaNs as operands; a
+  // pseudo-denormal (exponent field 0 with the integer bit set) is a value it accepts.
+  constexpr std::uint64_t kHalfMantissa = std::uint64_t{1} << 62;  // integer bit clear
+  struct Row {
+    const char* Name;
+    Extended Value;
+    Integer Width, Decimals;
+    const char16_t* Expected;
+    const char16_t* ExpectedPlus;  // strffForcePlus
+  };
+  const Row Rows[] = {
+      {"unnormal", FromBits(kHalfMantissa, 0x3FFF), 5, 2, u"  NAN", u"  NAN"},
+      {"negative unnormal has no sign", FromBits(kHalfMantissa, 0xBFFF), 0, 1, u"NAN", u"NAN"},
+      {"unnormal zero", FromBits(0, 0x3FFF), 0, 0, u"NAN", u"NAN"},
+      {"pseudo-infinity", FromBits(0, 0x7FFF), 4, 0, u" NAN", u" NAN"},
+      {"pseudo-NaN", FromBits(kHalfMantissa, 0xFFFF), 0, 0, u"NAN", u"NAN"},
+      {"pseudo-denormal is 2^-16382", FromBits(std::uint64_t{1} << 63, 0), 12, -1, u" 3.362E-4932",
+       u"+3.362E-4932"},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    EXPECT_EQ(U8(FieldStr(R.Value, R.Width, R.Decimals)), U8(R.Expected));
+    EXPECT_EQ(U8(strffForcePlus(R.Value, R.Width, R.Decimals)), U8(R.ExpectedPlus));
+  }
+}
+
+TEST(FieldStr, EveryFormStaysWithin255Characters) {
+  // The extremes of every argument, through every function that formats a number.
+  const Extended Values[] = {0.0,
+                             -0.0,
+                             1.5,
+                             -1.5,
+                             5E254L,
+                             -5E254L,
+                             std::numeric_limits<Extended>::max(),
+                             -std::numeric_limits<Extended>::denorm_min(),
+                             std::numeric_limits<Extended>::infinity(),
+                             kNaN};
+  const Integer Widths[] = {INT_MIN, -256, -255, -254, -1, 0, 1, 9, 10, 254, 255, 256, INT_MAX};
+  const Integer Decimals[] = {INT_MIN, -3, -2,  -1,  0,   1,   8,    9,
+                              18,      19, 252, 253, 254, 255, 5000, INT_MAX};
+  const auto Within = [](const char* Function, const String& S) {
+    EXPECT_FALSE(S.empty()) << Function;
+    EXPECT_LE(S.size(), 255u) << Function;
+  };
+  for (const Extended X : Values) {
+    const double D = static_cast<double>(X);
+    for (const Integer W : Widths) {
+      for (const Integer Dec : Decimals) {
+        SCOPED_TRACE(U8(FieldStr(X, 12, -1)) + " width " + std::to_string(W) + " decimals " +
+                     std::to_string(Dec));
+        Within("FieldStr", FieldStr(X, W, Dec));
+        Within("strff", strff(X, W, Dec));
+        Within("strffForcePlus", strffForcePlus(X, W, Dec));
+        Within("FormatData", FormatData(D, W, Dec));
+        Within("SigDigStr", SigDigStr(D, W, Dec));
+      }
+      Within("AutoFormatData", AutoFormatData(D, W));
+    }
+  }
 }
 
 TEST(FieldStr, InfinityAndNotANumber) {
@@ -348,6 +448,8 @@ TEST(Strff, Forms) {
       {"half away from zero", 2.5, 0, 0, u"3"},
       {"negative half away from zero", -2.5, 0, 0, u"-3"},
       {"width is a minimum", 12345.678, 3, 2, u"12345.68"},
+      {"zero with 5000 decimals: exponent form", 0.0, 0, 5000, u" 0.0E+0000"},
+      {"zero-padded zero with 5000 decimals", -0.0, -12, 5000, u"00.000E+0000"},
       {"infinity in exponent form keeps the width", kInf, 10, -2, u"       INF"},
       {"not a number", kNaN, 4, -2, u" NAN"},
   };
@@ -417,6 +519,14 @@ TEST(StrffForcePlus, Rules) {
     SCOPED_TRACE(R.Name);
     EXPECT_EQ(U8(strffForcePlus(R.Value, R.Width, R.Decimals)), U8(R.Expected));
   }
+  // A fixed text of 255 characters has no room for the "+": it takes the exponent form of the
+  // same width, as a longer fixed text does. A negative one is left as it is.
+  EXPECT_EQ(strffForcePlus(1.5, 0, 252), u"+1.5" + String(251, u'0'));
+  EXPECT_EQ(strffForcePlus(1.5, 0, 253), u"+1.5E+0000");
+  EXPECT_EQ(strffForcePlus(0.0, 20, 253), u"+0.00000000000E+0000");
+  EXPECT_EQ(strffForcePlus(-1.5, 0, 252), u"-1.5" + String(251, u'0'));
+  EXPECT_EQ(strffForcePlus(1.5, INT_MIN, 2), u"+" + String(250, u'0') + u"1.50");
+  EXPECT_EQ(strffForcePlus(5E254L, 0, 0), u"+5.0E+0254");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -528,6 +638,9 @@ TEST(SigDigStr, ExtremeArgumentsDoNotOverflow) {
   EXPECT_EQ(SigDigStr(1.5, 8, INT_MIN), u"       2");
   EXPECT_EQ(SigDigStr(1.5, 8, INT_MAX).size(), 253u);  // exponent form of width 255, cut by 2
   EXPECT_EQ(SigDigStr(0, 8, INT_MIN), u" 0.0E+0000");
+  EXPECT_EQ(SigDigStr(0, 8, 1000), u" 0.0E+0000");
+  EXPECT_EQ(SigDigStr(0, 0, 254), u"0." + String(253, u'0'));
+  EXPECT_EQ(SigDigStr(-0.0, 30, 255), u" 0.000000000000000000000E+0000");
 }
 
 TEST(AutoFormatData, Forms) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -357,9 +358,13 @@ TEST(AbbrevString, CutsWithDotsOnlyWhenLonger) {
       {"negative length", u"abcdefgh", -5, u".."},
       {"three characters to two", u"abc", 2, u".."},
       {"two characters fit two", u"ab", 2, u"ab"},
-      {"empty text, zero", u"", 0, u""},
-      {"empty text, negative length stays empty", u"", -1, u""},
+      // A length below 2 gives ".." whatever the text; a negative one is not raised to 0 first.
+      {"empty text, zero", u"", 0, u".."},
+      {"empty text, negative length", u"", -1, u".."},
+      {"empty text, lowest length", u"", INT_MIN, u".."},
       {"one character, zero", u"a", 0, u".."},
+      {"one character, length one", u"a", 1, u".."},
+      {"empty text fits two", u"", 2, u""},
   };
   for (const auto& R : Rows) {
     SCOPED_TRACE(R.Name);

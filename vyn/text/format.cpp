@@ -223,34 +223,40 @@ TBigNat FloorScaled(const TBinary& B, Int64 T) {
 // kept one decides alone: round(x) = floor(x) + 1 exactly when the first dropped digit is 5 or
 // more, whatever follows it. So every conversion below computes one digit more than it keeps.
 
-// The decimal digits of round(|value| * 10^Decimals), written right-aligned ending at End,
-// padded with zeros to at least Decimals + 1 digits. Returns the start, or nullptr when the
-// fixed text (with "." and the sign) would be longer than kMaxText.
-char* FixedDigits(const TBinary& B, Int64 Decimals, char* End, std::string& Scratch) {
+// The decimal digits of round(|value| * 10^Decimals), padded with zeros to at least Decimals + 1
+// digits, written right-aligned ending at End. Writes at most MaxDigits digits: returns the start,
+// or nullptr when the value needs more.
+char* FixedDigits(const TBinary& B, Int64 Decimals, Int64 MaxDigits, char* End,
+                  std::string& Scratch) {
+  // Every value, zero included, shows at least Decimals + 1 digits.
+  if (Decimals + 1 > MaxDigits) return nullptr;
   std::uint64_t F = 0;
   if (B.Mant == 0 || (Decimals <= 18 && FloorScaledFast(B, Decimals + 1, F))) {
     std::uint64_t N = F / 10 + (F % 10 >= 5 ? 1 : 0);
-    char* P = End;
+    char Digits[20];  // the most a 64-bit number has
+    char* P = std::end(Digits);
     do {
       *--P = static_cast<char>('0' + N % 10);
       N /= 10;
     } while (N != 0);
-    while (End - P < Decimals + 1) *--P = '0';
-    return P;
+    const Int64 Length = std::end(Digits) - P;
+    const Int64 Count = std::max(Length, Decimals + 1);
+    if (Count > MaxDigits) return nullptr;
+    std::fill(End - Count, End - Length, '0');
+    std::copy(P, std::end(Digits), End - Length);
+    return End - Count;
   }
-  // Skip the work when even a lower bound of the text's length is too long: it holds the integer
-  // digits and, with decimals, "." and Decimals digits.
+  // Skip the work when even a lower bound of the count of digits is too high: the integer digits
+  // (at least one) and the decimals.
   const Int64 IntDigitsAtLeast = BitLength(B) >= 1 ? DecimalExponentEstimate(B) : 1;
-  if (IntDigitsAtLeast + (Decimals > 0 ? Decimals + 1 : 0) > kMaxText) return nullptr;
+  if (IntDigitsAtLeast + Decimals > MaxDigits) return nullptr;
   TBigNat N = FloorScaled(B, Decimals + 1);
   if (N.DivSmall<10>() >= 5) N.AddSmall(1);
   Scratch = N.ToDecimal();
   if (static_cast<Int64>(Scratch.size()) < Decimals + 1) {
     Scratch.insert(0, static_cast<std::size_t>(Decimals + 1) - Scratch.size(), '0');
   }
-  const Int64 Length = static_cast<Int64>(Scratch.size()) + (Decimals > 0 ? 1 : 0) +
-                       (B.Negative && Scratch.find_first_not_of('0') != std::string::npos);
-  if (Length > kMaxText) return nullptr;
+  if (static_cast<Int64>(Scratch.size()) > MaxDigits) return nullptr;
   char* P = End - Scratch.size();
   std::memcpy(P, Scratch.data(), Scratch.size());
   return P;
@@ -308,11 +314,18 @@ String NonFinite(Extended X, Int64 Width) {
   return S;
 }
 
-// The exponent notation of the field conversion with MantDecimals (1..246) decimals.
-String ExponentField(const TBinary& B, Int64 MantDecimals) {
+// The characters of the exponent form besides the mantissa's decimals: the sign slot, the first
+// digit, ".", "E", the exponent's sign and four exponent digits.
+constexpr Int64 kExponentFrame = 9;
+
+// The exponent notation of the field conversion in a field of Width: Width - 9 decimals, at
+// least one and at most as many as the longest text holds.
+String ExponentField(const TBinary& B, Int64 Width) {
+  const Int64 MantDecimals =
+      std::clamp<Int64>(Width - kExponentFrame, 1, kMaxText - kExponentFrame);
   Int64 Exponent;
   const std::string Digits = SignificantDigits(B, MantDecimals + 1, Exponent);
-  char Buf[kMaxText + 16];
+  char Buf[kMaxText];
   char* P = Buf;
   *P++ = B.Negative && B.Mant != 0 ? '-' : ' ';
   *P++ = Digits[0];
@@ -327,37 +340,40 @@ String ExponentField(const TBinary& B, Int64 MantDecimals) {
   return String(Buf, P);
 }
 
-// The field conversion with widths and decimals of any size.
-String FieldConversion(Extended X, Int64 Width, Int64 Decimals) {
+// The field conversion with widths and decimals of any size. A fixed-notation text longer than
+// Limit (at most kMaxText) characters is given in the exponent form of the same width instead.
+String FieldConversion(Extended X, Int64 Width, Int64 Decimals, Int64 Limit = kMaxText) {
   const Int64 W = std::clamp<Int64>(Width, 0, kMaxText);
   if (!std::isfinite(X)) return NonFinite(X, W);
   const TBinary B = Decompose(X);
   if (Decimals >= 0) {
-    char Buf[kMaxText + 64];
+    char Buf[kMaxText];
     char* const End = Buf + sizeof Buf;
     std::string Scratch;
-    char* Digits = FixedDigits(B, Decimals, End, Scratch);
+    const Int64 Point = Decimals > 0 ? 1 : 0;
+    const Int64 MaxDigits = std::min(Limit, kMaxText) - Point;
+    char* const Digits = FixedDigits(B, Decimals, MaxDigits, End, Scratch);
     if (Digits != nullptr) {
       // Digits holds the integer digits and the decimals; the point goes before the decimals.
       char* const IntEnd = End - Decimals;
-      bool NonZero = false;
-      for (const char* P = Digits; P != End && !NonZero; ++P) NonZero = *P != '0';
-      const Int64 Length =
-          (End - Digits) + (Decimals > 0 ? 1 : 0) + (B.Negative && NonZero ? 1 : 0);
-      String S;
-      S.reserve(static_cast<std::size_t>(std::max(Length, W)));
-      S.append(static_cast<std::size_t>(std::max<Int64>(0, W - Length)), u' ');
-      if (B.Negative && NonZero) S.push_back(u'-');
-      for (const char* P = Digits; P != IntEnd; ++P) S.push_back(static_cast<char16_t>(*P));
-      if (Decimals > 0) {
-        S.push_back(u'.');
-        for (const char* P = IntEnd; P != End; ++P) S.push_back(static_cast<char16_t>(*P));
+      const bool Minus = B.Negative && std::any_of(Digits, End, [](char C) { return C != '0'; });
+      const Int64 Length = (End - Digits) + Point + (Minus ? 1 : 0);
+      if (Length <= Limit) {
+        String S;
+        S.reserve(static_cast<std::size_t>(std::max(Length, W)));
+        S.append(static_cast<std::size_t>(std::max<Int64>(0, W - Length)), u' ');
+        if (Minus) S.push_back(u'-');
+        for (const char* P = Digits; P != IntEnd; ++P) S.push_back(static_cast<char16_t>(*P));
+        if (Decimals > 0) {
+          S.push_back(u'.');
+          for (const char* P = IntEnd; P != End; ++P) S.push_back(static_cast<char16_t>(*P));
+        }
+        return S;
       }
-      return S;
     }
     // Too long for fixed notation: the exponent form of the same width keeps the value whole.
   }
-  return ExponentField(B, std::max<Int64>(1, W - 9));
+  return ExponentField(B, W);
 }
 
 void ZeroPad(String& S) {
@@ -369,7 +385,8 @@ void ZeroPad(String& S) {
   }
 }
 
-String Strff(Extended X, Int64 Width, Int64 Decimals) {
+// strff; Limit is the longest fixed-notation text (see FieldConversion).
+String Strff(Extended X, Int64 Width, Int64 Decimals, Int64 Limit = kMaxText) {
   const Int64 M = Width < 0 ? -Width : Width;
   if (!std::isfinite(X)) return NonFinite(X, M);
   String S;
@@ -382,7 +399,7 @@ String Strff(Extended X, Int64 Width, Int64 Decimals) {
       if (!Fits) S.assign(S.size(), u'*');
     }
   } else {
-    S = FieldConversion(X, M, Decimals);
+    S = FieldConversion(X, M, Decimals, Limit);
   }
   if (Width < 0) ZeroPad(S);
   return S;
@@ -433,8 +450,9 @@ String strff(Extended Value, Integer Width, Integer Decimals) {
 }
 
 String strffForcePlus(Extended Value, Integer Width, Integer Decimals) {
-  String S = Strff(Value, Width, Decimals);
-  if (std::isnan(Value) || Value < 0) return S;
+  if (std::isnan(Value) || Value < 0) return Strff(Value, Width, Decimals);
+  // A fixed text without padding grows by the "+", so it must leave room for it.
+  String S = Strff(Value, Width, Decimals, kMaxText - 1);
   if (!S.empty() && S[0] == u' ') {
     const std::size_t Text = S.find_first_not_of(u' ');
     S[(Text == String::npos ? S.size() : Text) - 1] = u'+';

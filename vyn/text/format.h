@@ -16,13 +16,15 @@
 //   A decimal half is rarely one in binary: the double 0.15 lies just below 0.15, so to one
 //   decimal it is "0.1". Every finite 80-bit value, subnormals included, converts exactly.
 // - The decimal separator is always "." whatever the locale; there are no thousands separators.
-// - A text never exceeds 255 characters; widths above 255 count as 255.
+// - A text never exceeds 255 characters, for every value, width and decimals, zero included;
+//   widths above 255 count as 255.
 // - A value that rounds to zero in fixed notation shows no "-": -0.001 to two decimals is "0.00",
 //   as is -0.0. The text shows the rounded value, and zero has one text, so equal numbers in a
 //   column compare and sort as equal texts.
 // - Infinities and not-a-number are written "INF", "-INF" and "NAN" (never with a sign on NAN),
 //   right-aligned in the width the call asks for and never zero-padded; functions that remove
-//   blanks give the bare word.
+//   blanks give the bare word. 80-bit encodings that the x87 unit refuses as operands (unnormals,
+//   pseudo-infinities, pseudo-NaNs) are "NAN" too; a pseudo-denormal is the value it encodes.
 // - No function raises an error; out-of-range arguments fall back to the forms stated below.
 #pragma once
 
@@ -52,8 +54,9 @@ namespace vyn {
 // the point.
 //
 // A fixed-notation text that would be longer than 255 characters (a value with more than about 250
-// integer digits, or more than 253 decimals) is given in exponent notation of the same Width
-// instead, so the value is never cut.
+// integer digits, or more than 253 decimals, zero included) is given in exponent notation of the
+// same Width instead, so the value is never cut: FieldStr(0, 0, 253) is "0." and 253 zeros,
+// FieldStr(0, 0, 254) is " 0.0E+0000".
 VYN_API String FieldStr(Extended Value, Integer Width, Integer Decimals);
 
 // Value formatted in a field of |Width| characters.
@@ -70,18 +73,26 @@ VYN_API String strff(Extended Value, Integer Width, Integer Decimals);
 
 // strff with a "+" on values >= 0 (infinity included): the last leading blank becomes "+"
 // ("   +3.14"); else a leading padding zero (a "0" followed by a digit) becomes "+" ("+0001.50");
-// else "+" is put in front ("+0.50", "+0", "+*****"). Negative values (also those that round to
-// zero) and NAN are returned as strff gives them.
+// else "+" is put in front ("+0.50", "+0", "+*****"). A fixed text of 255 characters has no room
+// for the "+" and is given in the exponent form of the same width, as a longer one is:
+// strffForcePlus(1.5, 0, 253) is "+1.5E+0000". Negative values (also those that round to zero)
+// and NAN are returned as strff gives them.
 VYN_API String strffForcePlus(Extended Value, Integer Width, Integer Decimals);
 
 // Value in fixed notation with Decimals (0..8) decimals in a field of Width, when its magnitude
 // suits the decimals: Value = 0, or L <= |Value| <= H with
-//   Decimals   0          1          2          3          4          5          6          7
-//   H          999999999  9999999.9  999999.99  99999.999  9999.9999
-//   999.99999  99.999999  9.9999999 L          1          0.1        0.01       0.001      0.0001
-//   0.00001    0.000001   1E-7
-// and for 8 decimals H = 0.99999999, L = 1E-8. Each bound is the double nearest the decimal
-// shown, so a bound itself stays fixed and the next double beyond it does not.
+//   Decimals  H           L
+//   0         999999999   1
+//   1         9999999.9   0.1
+//   2         999999.99   0.01
+//   3         99999.999   0.001
+//   4         9999.9999   0.0001
+//   5         999.99999   0.00001
+//   6         99.999999   0.000001
+//   7         9.9999999   0.0000001
+//   8         0.99999999  0.00000001
+// Each bound is the double nearest the decimal shown, so a bound itself stays fixed and the next
+// double beyond it does not.
 // Otherwise, and for any Decimals outside 0..8, the exponent form strff(Value, Width + 6, -2):
 // Width - 1 digits after the point. A negative Width gives no padding in fixed notation, and in
 // the exponent form asks strff for zero padding when Width + 6 is negative. Infinities and NAN are
@@ -98,7 +109,9 @@ VYN_API String FormatData(double Value, Integer Width, Integer Decimals);
 // - the exponent form is strff(Value, max(Width, SigDigits + 6), -2).
 // (123.456, 8, 4) gives "   123.5", (0.000123, 10, 3) "  0.000123", (123456, 10, 3) "    123456".
 // The logarithm is ln |Value| / ln 10 in 80-bit arithmetic. Infinities and NAN are right-aligned
-// in Width. Arguments that make the decimals negative fall to the field conversion's exponent form.
+// in Width. Arguments that make the decimals negative fall to the field conversion's exponent form,
+// and so do those that make the fixed text longer than 255 characters: SigDigStr(0, 8, 1000) is
+// " 0.0E+0000".
 VYN_API String SigDigStr(double Value, Integer Width, Integer SigDigits);
 // As above; with Strip, leading and trailing blanks are removed.
 VYN_API String SigDigStr(double Value, Integer Width, Integer SigDigits, bool Strip);

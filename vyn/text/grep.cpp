@@ -514,9 +514,8 @@ Integer TGrep::CompileRegExp(const String& Pattern) {
           FError = geSetCircumflex;
         } else if (Special == u'-') {
           if (I == Len) break;  // the range lacks its upper end
-          WideChar Hi;
-          bool HiEsc;
-          Next(Hi, HiEsc);
+          // The upper end is the next character as it stands: a "\" here is no escape.
+          const WideChar Hi = P[I++];
           const WideChar Lo = std::min(RangeMemory, Hi);
           AddMembers(Lo, std::max(RangeMemory, Hi));
           RangeMemory = Lo;

@@ -19,8 +19,9 @@
 //   \#hh     the character of the hexadecimal code hh, resolved before anything else and then
 //            read as if typed: "\#2A" is the repetition mark "*"
 //   .        any one character
-//   [abc]    one character of a set; "[a-z]" a range (either order: "[z-a]" is "[a-z]"),
-//            "[^a-z]" the complement; "^" inside a set must be the first character
+//   [abc]    one character of a set; "[a-z]" a range (either order: "[z-a]" is "[a-z]"), whose
+//            upper end is never escaped ("[A-\]" ends at "\"); "[^a-z]" the complement; "^"
+//            inside a set must be the first character
 //   (text)   a group: its text is one literal, whatever characters it holds ("(a.b)" is "a.b")
 //   * + ?    zero or more, one or more, zero or one of the item before: of a set, a group, "."
 //            or the last literal character ("abc*" repeats only "c")
@@ -129,8 +130,9 @@ class VYN_API TGrep : public TComponent {
   //    "#41"); a character produced by an escape never starts another escape; the two characters
   //    are read by ParseHexNumber, so characters other than hexadecimal digits give code 0;
   //  - a backslash at the very end of the pattern stands for itself;
-  //  - in a set, the upper end of a range may be escaped ("[!-\-]"); a "-" at the very end of
-  //    the pattern adds nothing;
+  //  - in a set, the character after "-" is the upper end of the range as it stands, a "\" or a
+  //    "]" included: "[A-\]x" is the set "A".."\" followed by the literal "x"; a "-" at the very
+  //    end of the pattern adds nothing;
   //  - a pattern that ends inside a set or a group is not an error: the token keeps what was
   //    read, and an unclosed set is not negated;
   //  - a plain literal longer than 255 characters continues in a further literal token (which

@@ -236,10 +236,12 @@ String RightString(const String& Text, Byte Width) {
 }
 
 String AbbrevString(const String& Text, Integer Length) {
-  const std::size_t N = static_cast<std::size_t>(std::max<Integer>(Length, 0));
-  if (N >= Text.size()) return Text;
   constexpr std::u16string_view kEllipsis = u"..";
-  return Text.substr(0, N > kEllipsis.size() ? N - kEllipsis.size() : 0).append(kEllipsis);
+  constexpr auto kEllipsisLength = static_cast<Integer>(kEllipsis.size());
+  if (Length < kEllipsisLength) return String(kEllipsis);
+  const auto N = static_cast<std::size_t>(Length);
+  if (N >= Text.size()) return Text;
+  return Text.substr(0, N - kEllipsis.size()).append(kEllipsis);
 }
 
 // ---------------------------------------------------------------------------------------------------

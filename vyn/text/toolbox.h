@@ -106,8 +106,8 @@ VYN_API String LeftString(const String& Text, Byte Width);
 VYN_API String RightString(const String& Text, Byte Width);
 
 // Text cut to Length characters that end in "..": (u"abcdefgh", 5) gives u"abc..". A text of at
-// most Length characters is returned unchanged. Because ".." alone takes two characters, a cut to a
-// Length below 2 gives u".."; a negative Length counts as 0, so an empty text stays empty.
+// most Length characters is returned unchanged. A Length below 2 (0 and negative ones included)
+// gives u".." for every text, the empty one and one of a single character included.
 VYN_API String AbbrevString(const String& Text, Integer Length);
 
 // ---------------------------------------------------------------------------------------------------
