@@ -63,6 +63,19 @@ Int64 SeekTarget(Int64 Offset, TSeekOrigin Origin, Int64 Current, SizeOf End) {
   throw EStreamError(u"Out of memory while expanding memory stream");
 }
 
+// Bytes resized to Size, raising EStreamError "Out of memory while expanding memory stream" (and
+// leaving Bytes as it was) when the memory cannot be had.
+void ResizeOrRaise(TBytes& Bytes, UInt64 Size) {
+  if (Size > Bytes.max_size()) RaiseOutOfMemory();
+  try {
+    Bytes.resize(static_cast<std::size_t>(Size));
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory();
+  } catch (const std::length_error&) {
+    RaiseOutOfMemory();
+  }
+}
+
 // Count cut so that Position + Count stays within the 64-bit range.
 Int64 ClampCount(Int64 Position, Int64 Count) {
   return std::min(Count, kMaxPosition - Position);
@@ -93,13 +106,7 @@ Int64 KnownSize(TStream& Stream) {
 void ReadToEnd(TStream& Source, TBytes& Out) {
   for (;;) {
     const std::size_t Old = Out.size();
-    try {
-      Out.resize(Old + static_cast<std::size_t>(kCopyBlockSize));
-    } catch (const std::bad_alloc&) {
-      RaiseOutOfMemory();
-    } catch (const std::length_error&) {
-      RaiseOutOfMemory();
-    }
+    ResizeOrRaise(Out, Old + kCopyBlockSize);
     const Int64 Got = ReadAvailable(Source, Out.data() + Old, kCopyBlockSize);
     Out.resize(Old + static_cast<std::size_t>(Got));
     if (Got < kCopyBlockSize) return;
@@ -202,14 +209,7 @@ void TMemoryStream::SetSize(Int64 NewSize) {
 // The memory changes size here only, never through the virtual SetSize or Size, so that a derived
 // stream cannot make Write copy past the end of the memory.
 void TMemoryStream::Resize(Int64 NewSize) {
-  if (static_cast<UInt64>(NewSize) > FData.max_size()) RaiseOutOfMemory();
-  try {
-    FData.resize(static_cast<std::size_t>(NewSize));
-  } catch (const std::bad_alloc&) {
-    RaiseOutOfMemory();
-  } catch (const std::length_error&) {
-    RaiseOutOfMemory();
-  }
+  ResizeOrRaise(FData, static_cast<UInt64>(NewSize));
 }
 
 void TMemoryStream::Clear() {
@@ -223,13 +223,7 @@ void TMemoryStream::LoadFromStream(TStream& Stream) {
   const Int64 Count = KnownSize(Stream);
   TBytes Loaded;
   if (Count > 0) {
-    try {
-      Loaded.resize(static_cast<std::size_t>(Count));
-    } catch (const std::bad_alloc&) {
-      RaiseOutOfMemory();
-    } catch (const std::length_error&) {
-      RaiseOutOfMemory();
-    }
+    ResizeOrRaise(Loaded, static_cast<UInt64>(Count));
     Stream.ReadBuffer(Loaded.data(), Count);
   }
   // Whatever follows: files that grew, and files whose size says nothing (/proc).
