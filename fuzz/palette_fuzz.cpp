@@ -94,7 +94,7 @@ void ReadOnce(bool AdjustSize, bool ThroughOpenFile, std::size_t InputSize) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   std::FILE* F = std::fopen(vyn::fuzz::ScratchHostName("palette").c_str(), "wb");
   if (F == nullptr) return 0;
-  std::fwrite(Data, 1, Size, F);
+  if (Size > 0) std::fwrite(Data, 1, Size, F);  // an empty input may come as a null pointer
   std::fclose(F);
   ReadOnce(false, true, Size);
   ReadOnce(true, true, Size);

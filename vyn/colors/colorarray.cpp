@@ -253,16 +253,21 @@ bool TColorArray::ReadFromOpenTextFile(TextFile& F, bool AdjustSize) {
 }
 
 bool TColorArray::LoadFromFile(const String& FileName, bool AdjustSize) {
+  TextFile F;
   try {
-    TextFile F;
     F.AssignFile(FileName);
     F.Reset();
-    const bool Result = ReadFromOpenTextFile(F, AdjustSize);
-    F.CloseFile();
-    return Result;
   } catch (...) {
     return false;
   }
+  // The palette is read (or refused) whole before the file is closed; closing a file that was
+  // only read loses nothing, so its failure does not change the result.
+  const bool Result = ReadFromOpenTextFile(F, AdjustSize);
+  try {
+    F.CloseFile();
+  } catch (...) {
+  }
+  return Result;
 }
 
 void TColorArray::WritePalette(TextFile& F, Integer first, Integer last) const {
