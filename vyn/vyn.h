@@ -1,6 +1,7 @@
 // The whole library: include this one header to use every unit.
 #pragma once
 
+#include "vyn/colors/vyncolors.h"
 #include "vyn/core/univconst.h"
 #include "vyn/core/vynbase.h"
 #include "vyn/dstruct/dstruct.h"
