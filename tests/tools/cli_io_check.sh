@@ -1,7 +1,7 @@
 #!/bin/bash
 # Checks the vyn tool where it meets the shell: standard input through a pipe, "-" and /dev/stdin
 # against sha1sum, a full disk, exact file names, per-command help, grep's exit codes and columns,
-# sort's refusal to change a field, --header and --numeric.
+# sort's refusal to change a field, --header and --numeric, colours and palettes.
 #   cli_io_check.sh VYN WORK_DIR
 set -u
 VYN=$1
@@ -150,6 +150,27 @@ same out.txt 'Name,Size\nbig,1e3\nzeta,10\nalpha,9\nhalf,"2,5"\nmid,-1.5\nnone,n
 printf 'b\xe9,1\na\xe9,2\n' >cp1252.csv
 expect 0 out.txt '' -- "$VYN" sort cp1252.csv
 same out.txt 'a\xe9,2\nb\xe9,1\n' "sort keeps the bytes of a Windows-1252 file"
+
+# ---- Colours: a name and its hexadecimal form describe the same colour; palettes as the library
+# writes them, from a preset, from a file and from standard input.
+expect 0 out.txt '' -- "$VYN" color "sky blue"
+grep -q '^hex:  00F0CAA6$' out.txt || fail "color: sky blue is not 00F0CAA6"
+expect 0 out2.txt '' -- "$VYN" color '$F0CAA6'
+cmp -s out.txt out2.txt || fail "color: the name and the hexadecimal form differ"
+expect 0 out.txt '' -- "$VYN" color 808080
+grep -q '^name: Gray$' out.txt && grep -q '^HSI:  -1.00 ' out.txt || fail "color 808080: $(cat out.txt)"
+expect 2 out.txt "neither a colour name" -- "$VYN" color nosuchcolour
+expect 0 out.txt '' -- "$VYN" palette --size 3 Rainbow
+[ "$(head -c 5 out.txt)" = "$(printf '1 3\r\n')" ] || fail "palette: header is not '1 3' CR LF"
+[ "$(wc -l <out.txt)" -eq 4 ] || fail "palette --size 3: $(wc -l <out.txt) lines, expected 4"
+cp out.txt pal.txt
+expect 0 out.txt '' -- "$VYN" palette pal.txt
+cmp -s out.txt pal.txt || fail "palette FILE does not give the file back"
+"$VYN" palette - <pal.txt >out.txt || fail "palette - failed"
+cmp -s out.txt pal.txt || fail "palette - does not give standard input back"
+expect 1 out.txt "PAL.TXT: No such file" -- "$VYN" palette PAL.TXT
+expect 1 /dev/full "vyn palette: write error" -- "$VYN" palette rainbow
+expect 1 /dev/full "vyn color: write error" -- "$VYN" color red
 
 if [ "$Failures" -ne 0 ]; then
   echo "$Failures check(s) failed" >&2

@@ -66,6 +66,8 @@ int RunAscii85(std::span<const std::string> Args);
 int RunRle(std::span<const std::string> Args);
 int RunGrep(std::span<const std::string> Args);
 int RunSort(std::span<const std::string> Args);
+int RunColor(std::span<const std::string> Args);
+int RunPalette(std::span<const std::string> Args);
 
 // ---- Arguments -------------------------------------------------------------------------------
 

@@ -21,93 +21,29 @@
 // named like a preset is reached with a path ("./rainbow").
 //
 // Exit codes: 0 printed; 1 the file cannot be read or standard output cannot be written; 2 bad
-// arguments. Messages go to standard error as "vyn color: REASON" or "vyn palette: REASON".
+// arguments.
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
-#include <exception>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <utility>
 #include <vector>
 
 #include "vyn/colors/vyncolors.h"
 #include "vyn/platform/paths.h"
 #include "vyn/platform/strings.h"
 
+#include "cli.h"
+
 namespace vyn::cli {
-
-int RunColor(std::span<const std::string> Args);
-int RunPalette(std::span<const std::string> Args);
-
-// The help texts of the two commands, printed for --help.
-extern const std::string_view ColorHelp;
-extern const std::string_view PaletteHelp;
-
-const std::string_view ColorHelp =
-    "Usage: vyn color NAME|HEX\n"
-    "Print a colour as hexadecimal $00BBGGRR value, table name, RGB, HSI, CMYK and gray.\n"
-    "  NAME  a colour name such as SkyBlue or \"dark slate gray\" (case and blanks ignored)\n"
-    "  HEX   1 to 8 hexadecimal digits, optionally after \"$\"; red is the low byte\n"
-    "Exit codes: 0 printed, 1 output failed, 2 bad arguments.\n";
-
-const std::string_view PaletteHelp =
-    "Usage: vyn palette PRESET|FILE [--size N] [--levels N]\n"
-    "Print a palette file (\"1 N\", then N colours as 8 hexadecimal digits, CR LF line ends).\n"
-    "  PRESET      Geo1, Geo2, Geo3, Rainbow, Circle, MorgenStemning or Contrast: the palette\n"
-    "              interpolated through that key-colour list\n"
-    "  FILE        a palette file; with --size or --levels its colours are the key colours\n"
-    "  --size N    entries, 1..1048576 (default 1000 for a preset, the file's own for a file)\n"
-    "  --levels N  bands of equal colour, 0 for none (the default)\n"
-    "Exit codes: 0 printed, 1 the file cannot be read or output failed, 2 bad arguments.\n";
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-
 // The largest --size: what a palette file's header may ask for by itself.
 constexpr Integer kMaxSize = TColorArray::HeaderGrowthLimit;
-
-// The outcome of a command that stops early: its exit code and message.
-struct TStop {
-  int Code;
-  std::string Message;
-};
-
-TStop Usage(std::string Message) {
-  return {kExitUsage, std::move(Message)};
-}
-
-int Report(std::string_view Command, const TStop& Stop) {
-  std::fprintf(stderr, "vyn %.*s: %s\n", static_cast<int>(Command.size()), Command.data(),
-               Stop.Message.c_str());
-  if (Stop.Code == kExitUsage) {
-    std::fprintf(stderr, "Try 'vyn %.*s --help'.\n", static_cast<int>(Command.size()),
-                 Command.data());
-  }
-  return Stop.Code;
-}
-
-// Writes Text to standard output; throws TStop when it cannot be written whole.
-void Print(std::string_view Text) {
-  const bool Written = std::fwrite(Text.data(), 1, Text.size(), stdout) == Text.size();
-  if (!Written || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    throw TStop{kExitFailure, "cannot write to standard output"};
-  }
-}
-
-bool IsHelp(std::span<const std::string> Args) {
-  for (const std::string& A : Args) {
-    if (A == "--help" || A == "-h") return true;
-  }
-  return false;
-}
 
 // Text without blanks, ASCII letters folded to lower case.
 std::string Folded(std::string_view Text) {
@@ -121,7 +57,7 @@ std::string Folded(std::string_view Text) {
 
 // ---- vyn color
 
-// The colour Arg names or spells; throws a usage TStop for anything else.
+// The colour Arg names or spells; UsageError for anything else.
 TColor ParseColor(const std::string& Arg) {
   const std::string Key = Folded(Arg);
   for (auto I = AllVYNColorNames.Low; I <= AllVYNColorNames.High; ++I) {
@@ -132,7 +68,7 @@ TColor ParseColor(const std::string& Arg) {
   const bool Hex = Digits >= 1 && Digits <= 8 &&
                    Arg.find_first_not_of("0123456789abcdefABCDEF", Start) == std::string::npos;
   if (!Hex) {
-    throw Usage("'" + Arg + "' is neither a colour name nor 1 to 8 hexadecimal digits");
+    throw UsageError{"'" + Arg + "' is neither a colour name nor 1 to 8 hexadecimal digits"};
   }
   return HexStrToColor(Utf8ToString(Arg));
 }
@@ -150,66 +86,34 @@ std::string Describe(TColor Color) {
            Yellow);
   CMYtoCMYK(Cyan, Magenta, Yellow, Black);
 
-  std::string Out = "hex:  " + StringToUtf8(Hex) + "\n";
-  Out += "name: " + (Name == Hex ? std::string("(none)") : StringToUtf8(Name)) + "\n";
+  std::string Text = "hex:  " + StringToUtf8(Hex) + "\n";
+  Text += "name: " + (Name == Hex ? std::string("(none)") : StringToUtf8(Name)) + "\n";
   if (Color >> 24 != 0) {
-    Out += "note: the top byte is not zero; the values below use the three low bytes\n";
+    Text += "note: the top byte is not zero; the values below use the three low bytes\n";
   }
   char Line[160];
   std::snprintf(Line, sizeof Line, "RGB:  %d %d %d\n", Red, Green, Blue);
-  Out += Line;
+  Text += Line;
   std::snprintf(Line, sizeof Line, "HSI:  %.2f %.4f %.4f\n", Hue, Saturation, Intensity);
-  Out += Line;
+  Text += Line;
   std::snprintf(Line, sizeof Line, "CMYK: %.4f %.4f %.4f %.4f\n", Cyan, Magenta, Yellow, Black);
-  Out += Line;
+  Text += Line;
   std::snprintf(Line, sizeof Line, "gray: %d\n", ColorToGray(Color));
-  Out += Line;
-  return Out;
+  Text += Line;
+  return Text;
 }
 
 // ---- vyn palette
 
-struct TPaletteOptions {
-  std::string Source;
-  Integer Size = 0;     // 0: not given
-  Integer Levels = -1;  // -1: not given
-};
-
-// Arg as a decimal integer in Low..High, else a usage TStop naming Option.
-Integer ParseBounded(const std::string& Option, const std::string& Arg, long long Low,
-                     long long High) {
-  long long V = 0;
-  const auto [End, Ec] = std::from_chars(Arg.data(), Arg.data() + Arg.size(), V);
-  if (Arg.empty() || Ec != std::errc{} || End != Arg.data() + Arg.size() || V < Low || V > High) {
-    throw Usage(Option + " must be an integer in " + std::to_string(Low) + ".." +
-                std::to_string(High) + ", not '" + Arg + "'");
+// The option's value as a decimal integer in Low..High; UsageError otherwise.
+Integer Bounded(const ParsedArgs& Parsed, std::string_view Option, long long Low, long long High) {
+  const std::string& Arg = *Parsed.Value(Option);
+  const long long V = ParseInteger(Arg, "--" + std::string(Option));
+  if (V < Low || V > High) {
+    throw UsageError{"--" + std::string(Option) + " must lie in " + std::to_string(Low) + ".." +
+                     std::to_string(High) + ", not '" + Arg + "'"};
   }
   return static_cast<Integer>(V);
-}
-
-TPaletteOptions ParsePaletteArgs(std::span<const std::string> Args) {
-  TPaletteOptions O;
-  bool HaveSource = false;
-  for (std::size_t I = 0; I < Args.size(); ++I) {
-    const std::string& A = Args[I];
-    if (A == "--size" || A == "--levels") {
-      if (++I == Args.size()) throw Usage(A + " needs a value");
-      if (A == "--size") {
-        O.Size = ParseBounded(A, Args[I], 1, kMaxSize);
-      } else {
-        O.Levels = ParseBounded(A, Args[I], 0, 0x7FFFFFFF);
-      }
-    } else if (A.size() > 1 && A[0] == '-') {
-      throw Usage("unknown option '" + A + "'");
-    } else if (HaveSource) {
-      throw Usage("takes one PRESET or FILE, not also '" + A + "'");
-    } else {
-      O.Source = A;
-      HaveSource = true;
-    }
-  }
-  if (!HaveSource) throw Usage("takes a PRESET or a FILE");
-  return O;
 }
 
 // The key-colour list Name stands for, or an empty span.
@@ -239,7 +143,7 @@ class TScratchFile {
     const char* Dir = std::getenv("TMPDIR");
     FName = std::string(Dir != nullptr && *Dir != 0 ? Dir : "/tmp") + "/vyn_palette_XXXXXX";
     const int Fd = ::mkstemp(FName.data());
-    if (Fd < 0) throw TStop{kExitFailure, "cannot create a scratch file in " + FName};
+    if (Fd < 0) throw EFCreateError(HostPathName(FName), errno);
     ::close(Fd);
   }
   ~TScratchFile() { ::unlink(FName.c_str()); }
@@ -251,71 +155,73 @@ class TScratchFile {
   std::string FName;
 };
 
-// The palette as StoreOnFile writes it, copied to standard output.
-void PrintPalette(const TColorArray& Palette) {
+// The palette as StoreOnFile writes it (the library's own writer), copied to standard output.
+int PrintPalette(const TColorArray& Palette) {
   TScratchFile Scratch;
   if (!Palette.StoreOnFile(1, Palette.Size(), HostPathName(Scratch.Name()))) {
-    throw TStop{kExitFailure, "cannot write the palette to " + Scratch.Name()};
+    Complain("cannot write the palette to the scratch file " + Scratch.Name());
+    return kExitFailure;
   }
-  std::FILE* In = std::fopen(Scratch.Name().c_str(), "rb");
-  if (In == nullptr) throw TStop{kExitFailure, "cannot read back " + Scratch.Name()};
-  std::string Text;
-  char Buffer[65536];
-  std::size_t N;
-  while ((N = std::fread(Buffer, 1, sizeof Buffer, In)) > 0) Text.append(Buffer, N);
-  const bool ReadOk = !std::ferror(In);
-  std::fclose(In);
-  if (!ReadOk) throw TStop{kExitFailure, "cannot read back " + Scratch.Name()};
-  Print(Text);
+  const std::unique_ptr<TStream> In = OpenInput(Scratch.Name());
+  TStdoutStream Stdout;
+  Stdout.CopyFrom(*In, 0);
+  return kExitOk;
+}
+
+// Reads the palette file Source (standard input for "-", through a scratch copy) with AdjustSize.
+// Reports and returns false when it cannot be read or is not a palette file.
+bool LoadPalette(const std::string& Source, TColorArray& Palette) {
+  TScratchFile Copy;
+  std::string Path = Source;
+  try {
+    const std::unique_ptr<TStream> In = OpenInput(Source);  // the reason a file cannot be read
+    if (IsStdin(Source)) {
+      TFileStream Out(HostPathName(Copy.Name()), fmCreate);
+      Out.CopyFrom(*In, 0);
+      Out.FlushBuffers();
+      Path = Copy.Name();
+    }
+  } catch (const EStreamError& E) {
+    ComplainAbout(Source, E);
+    return false;
+  }
+  if (!Palette.LoadFromFile(HostPathName(Path), true)) {
+    Complain(Source + ": not a palette file");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int RunColor(std::span<const std::string> Args) {
-  try {
-    if (IsHelp(Args)) {
-      Print(ColorHelp);
-      return kExitOk;
-    }
-    if (Args.size() != 1) throw Usage("takes one NAME or HEX");
-    if (Args[0].size() > 1 && Args[0][0] == '-') throw Usage("unknown option '" + Args[0] + "'");
-    Print(Describe(ParseColor(Args[0])));
-    return kExitOk;
-  } catch (const TStop& Stop) {
-    return Report("color", Stop);
-  }
+  const ParsedArgs Parsed = ParseArgs(Args, {});
+  if (Parsed.Operands.size() != 1) throw UsageError{"takes one NAME or HEX"};
+  Out(Describe(ParseColor(Parsed.Operands[0])));
+  return kExitOk;
 }
 
 int RunPalette(std::span<const std::string> Args) {
-  try {
-    if (IsHelp(Args)) {
-      Print(PaletteHelp);
-      return kExitOk;
+  static constexpr OptionSpec kSpecs[] = {{"size", 0, true}, {"levels", 0, true}};
+  const ParsedArgs Parsed = ParseArgs(Args, kSpecs);
+  if (Parsed.Operands.size() != 1) throw UsageError{"takes one PRESET or FILE"};
+  const std::string& Source = Parsed.Operands[0];
+  const Integer Size = Parsed.Has("size") ? Bounded(Parsed, "size", 1, kMaxSize) : 0;
+  const Integer Levels = Parsed.Has("levels") ? Bounded(Parsed, "levels", 0, 0x7FFFFFFF) : 0;
+  TColorArray Palette(nullptr);
+  if (const std::span<const TColor> Keys = Preset(Source); !Keys.empty()) {
+    Palette.SetSize(Size > 0 ? Size : TColorArray::DefaultSize);
+    Palette.FillByInterpolation(Levels, Keys);
+  } else {
+    if (!LoadPalette(Source, Palette)) return kExitFailure;
+    if (Parsed.Has("size") || Parsed.Has("levels")) {
+      std::vector<TColor> FileKeys;
+      for (Integer I = 1; I <= Palette.Size(); ++I) FileKeys.push_back(Palette.GetColorElem(I));
+      Palette.SetSize(Size > 0 ? Size : Palette.Size());
+      Palette.FillByInterpolation(Levels, FileKeys);
     }
-    const TPaletteOptions O = ParsePaletteArgs(Args);
-    TColorArray Palette(nullptr);
-    const Integer Levels = O.Levels < 0 ? 0 : O.Levels;
-    if (const std::span<const TColor> Keys = Preset(O.Source); !Keys.empty()) {
-      Palette.SetSize(O.Size > 0 ? O.Size : TColorArray::DefaultSize);
-      Palette.FillByInterpolation(Levels, Keys);
-    } else {
-      if (!Palette.LoadFromFile(HostPathName(O.Source), true)) {
-        throw TStop{kExitFailure, "cannot read the palette file '" + O.Source + "'"};
-      }
-      if (O.Size > 0 || O.Levels >= 0) {
-        std::vector<TColor> FileKeys;
-        for (Integer I = 1; I <= Palette.Size(); ++I) FileKeys.push_back(Palette.GetColorElem(I));
-        Palette.SetSize(O.Size > 0 ? O.Size : Palette.Size());
-        Palette.FillByInterpolation(Levels, FileKeys);
-      }
-    }
-    PrintPalette(Palette);
-    return kExitOk;
-  } catch (const TStop& Stop) {
-    return Report("palette", Stop);
-  } catch (const std::exception& E) {
-    return Report("palette", TStop{kExitFailure, E.what()});
   }
+  return PrintPalette(Palette);
 }
 
 }  // namespace vyn::cli

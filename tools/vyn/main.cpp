@@ -148,6 +148,26 @@ constexpr Command kCommands[] = {
      "it with exit status 1, naming the field. Input that is not valid UTF-8 is\n"
      "read and written as Windows-1252.\n",
      kFile, &RunSort},
+    {"color", "NAME|HEX", "show a colour in every form: hex, name, RGB, HSI, CMYK",
+     "Print a colour as its $00BBGGRR value (red in the low byte), its name in the\n"
+     "library's colour table, its red, green and blue, its HSI form (hue in\n"
+     "degrees, -1 for a gray), its CMYK form and its gray value.\n"
+     "  NAME  a colour name such as SkyBlue or \"dark slate gray\" (case and blanks\n"
+     "        ignored)\n"
+     "  HEX   1 to 8 hexadecimal digits, optionally after $: $F0CAA6 is SkyBlue\n",
+     "", &RunColor},
+    {"palette", "[--size N] [--levels N] PRESET|FILE", "print a colour palette file",
+     "Print a palette file as the library stores it: \"1 N\", then N colours as 8\n"
+     "hexadecimal digits, lines ended by CR LF.\n"
+     "  PRESET      Geo1, Geo2, Geo3, Rainbow, Circle, MorgenStemning or Contrast:\n"
+     "              a palette interpolated through that list of key colours\n"
+     "  FILE        a palette file; with --size or --levels its colours are the\n"
+     "              key colours of a new palette (a file named like a preset is\n"
+     "              reached with a path: ./rainbow)\n"
+     "  --size N    entries, 1..1048576 (default 1000 for a preset, the file's\n"
+     "              own for a file)\n"
+     "  --levels N  bands of equal colour, 0 for none (the default)\n",
+     kFile, &RunPalette},
 };
 // clang-format on
 
