@@ -24,7 +24,9 @@ import argparse
 import pathlib
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+import genfile
+
+ROOT = genfile.ROOT
 TARGET = ROOT / "vyn" / "colors" / "colortables.cpp"
 DATABASE = pathlib.Path("/etc/X11/rgb.txt")
 
@@ -275,23 +277,7 @@ def main():
     except TableError as err:
         print(f"colortables.py: {err}", file=sys.stderr)
         return 1
-    if args.stdout:
-        sys.stdout.write(fresh)
-        return 0
-    if args.check:
-        try:
-            current = TARGET.read_text(encoding="utf-8")
-        except OSError as err:
-            print(f"{TARGET}: {err.strerror}", file=sys.stderr)
-            return 1
-        if current != fresh:
-            print(f"{TARGET} differs from the generator's output; "
-                  f"rerun python3 tools/gen/colortables.py", file=sys.stderr)
-            return 1
-        print(f"{TARGET.relative_to(ROOT)} is up to date")
-        return 0
-    TARGET.write_text(fresh, encoding="utf-8")
-    return 0
+    return genfile.finish(TARGET, fresh, args, "colortables.py")
 
 
 if __name__ == "__main__":

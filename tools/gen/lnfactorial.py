@@ -15,15 +15,16 @@ Usage (from anywhere; paths are found from this script's place in the repository
 import argparse
 import decimal
 import math
-import pathlib
 import sys
+
+import genfile
 
 FIRST, LAST = 0, 1000
 WORK_DIGITS = 60
 TABLE_DIGITS = 15
 PER_LINE = 4
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+ROOT = genfile.ROOT
 TARGET = ROOT / "vyn" / "core" / "lnfactorial.cpp"
 
 # The table is kept out of clang-format's reach so that the file stays exactly as written here.
@@ -79,23 +80,7 @@ def main():
     args = parser.parse_args()
 
     fresh = render()
-    if args.stdout:
-        sys.stdout.write(fresh)
-        return 0
-    if args.check:
-        try:
-            current = TARGET.read_text(encoding="utf-8")
-        except OSError as err:
-            print(f"{TARGET}: {err.strerror}", file=sys.stderr)
-            return 1
-        if current != fresh:
-            print(f"{TARGET} differs from the generator's output; "
-                  f"rerun python3 tools/gen/lnfactorial.py", file=sys.stderr)
-            return 1
-        print(f"{TARGET.relative_to(ROOT)} is up to date")
-        return 0
-    TARGET.write_text(fresh, encoding="utf-8")
-    return 0
+    return genfile.finish(TARGET, fresh, args, "lnfactorial.py")
 
 
 if __name__ == "__main__":
