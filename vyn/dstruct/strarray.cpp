@@ -1,3 +1,5 @@
+// TStringArray: the pool and its cells, the dimensions, searching and copying. Sorting lives in
+// strarray_sort.cpp, the XML file in strarray_xml.cpp.
 #include "vyn/dstruct/strarray.h"
 
 #include <algorithm>
@@ -5,46 +7,30 @@
 #include <cstdint>
 #include <limits>
 #include <new>
-#include <numeric>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "vyn/core/errors.h"
-#include "vyn/dstruct/detail/memorybudget.h"
-#include "vyn/dstruct/detail/xmltext.h"
+#include "vyn/dstruct/detail/strpool.h"
 #include "vyn/platform/convert.h"
 #include "vyn/platform/exceptions.h"
-#include "vyn/streams/tagreader.h"
-#include "vyn/text/toolbox.h"
+#include "vyn/platform/strings.h"
 
 namespace vyn {
 namespace {
 
-constexpr Integer kMaxPages = 65535;  // page numbers fill bits 31..16 of an address
+using detail::AddressOf;
+using detail::FoldInPlace;
+using detail::Ix;
+using detail::kStrArrayNoMemory;
+using detail::OffsetOf;
+using detail::PageOf;
+using detail::SlotAt;
+using detail::TextAt;
+
 constexpr Integer kMaxInteger = std::numeric_limits<Integer>::max();
 constexpr const char16_t* kInitFailed = u"Class TStringArray: failed to initialize (out of memory)";
-constexpr const char16_t* kNoMemory = u"Class TStringArray: out of memory";
 constexpr const char16_t* kPoolFull = u"Class TStringArray: the string pool is full";
-
-// The tags inside a strarray element; the last entry stands for every other tag.
-const std::vector<String> kXMLTags = {u"numcols", u"numrows", u"cell", u"/strarray", u"dummy"};
-enum : Integer { tgNumCols, tgNumRows, tgCell, tgEndStrArray };
-
-Integer PageOf(Cardinal Address) {
-  return static_cast<Integer>(Address >> 16);
-}
-Integer OffsetOf(Cardinal Address) {
-  return static_cast<Integer>(Address & 0xFFFF);
-}
-Cardinal AddressOf(Integer Page, Integer Offset) {
-  return static_cast<Cardinal>(Page) << 16 | static_cast<Cardinal>(Offset);
-}
-
-template <typename T>
-std::size_t Ix(T I) {
-  return static_cast<std::size_t>(I);
-}
 
 // Grows V to N elements (value-initialised), by at least half its capacity when it must move, so
 // that growing a table row by row costs amortised constant time per row.
@@ -55,182 +41,8 @@ void GrowTo(std::vector<T>& V, std::size_t N) {
   V.resize(N);
 }
 
-// The character of each Windows-1252 byte.
-using TWeights = std::array<WideChar, 256>;
-const TWeights& Win1252Chars() {
-  static const TWeights W = [] {
-    TWeights R{};
-    for (int B = 0; B < 256; ++B) R[Ix(B)] = Win1252ToChar(static_cast<Byte>(B));
-    return R;
-  }();
-  return W;
-}
-
-// The sort weight of each Windows-1252 byte: its character with A..Z folded.
-const TWeights& SortWeights() {
-  static const TWeights W = [] {
-    TWeights R = Win1252Chars();
-    for (WideChar& C : R) {
-      if (C >= u'A' && C <= u'Z') C = static_cast<WideChar>(C + 32);
-    }
-    return R;
-  }();
-  return W;
-}
-
-// A against B by the weights of their characters, a prefix before its extensions: <0, 0 or >0.
-int CompareFolded(std::string_view A, std::string_view B, const TWeights& W) {
-  const std::size_t N = std::min(A.size(), B.size());
-  for (std::size_t I = 0; I < N; ++I) {
-    if (A[I] == B[I]) continue;
-    const WideChar Wa = W[static_cast<Byte>(A[I])], Wb = W[static_cast<Byte>(B[I])];
-    if (Wa != Wb) return Wa < Wb ? -1 : 1;
-  }
-  return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
-}
-
-// The rank of each Windows-1252 byte among the sort weights, from 1, equal for equal weights; 0
-// is left for the end of a text.
-const std::array<Byte, 256>& SortRanks() {
-  static const std::array<Byte, 256> R = [] {
-    const TWeights& W = SortWeights();
-    std::array<Byte, 256> Bytes{};
-    std::iota(Bytes.begin(), Bytes.end(), Byte{0});
-    std::sort(Bytes.begin(), Bytes.end(), [&](Byte X, Byte Y) { return W[X] < W[Y]; });
-    std::array<Byte, 256> Out{};
-    Byte Rank = 0;
-    for (std::size_t I = 0; I < Bytes.size(); ++I) {
-      if (I == 0 || W[Bytes[I]] != W[Bytes[I - 1]]) ++Rank;
-      Out[Bytes[I]] = Rank;
-    }
-    return Out;
-  }();
-  return R;
-}
-
-// Reads the keys of a sort straight from the pool: the texts of column Col, and of Sec when the
-// Col keys are equal, in physical rows 1..Rows; a null column reads empty texts. The ranks of
-// the first eight characters of every Col key are packed into one number, so most comparisons
-// look at one number per row and read no text. Without memory for those numbers it reads the
-// texts every time; it never raises.
-class TKeyReader {
- public:
-  TKeyReader(const std::vector<std::unique_ptr<TStringPool>>& Pool, Integer Rows,
-             const Cardinal* Col, const Cardinal* Sec)
-      : FPool(Pool), FCol(Col), FSec(Sec), FWeights(SortWeights()) {
-    try {
-      FPrefix.resize(Ix(Rows));
-    } catch (const std::bad_alloc&) {
-      return;
-    }
-    const auto& Ranks = SortRanks();
-    for (Integer p = 1; p <= Rows; ++p) {
-      const std::string_view T = Text(FCol, p);
-      std::uint64_t Key = 0;
-      for (std::size_t I = 0; I < 8; ++I)
-        Key = Key << 8 | (I < T.size() ? Ranks[static_cast<Byte>(T[I])] : 0);
-      FPrefix[Ix(p - 1)] = Key;
-    }
-  }
-
-  // Row Pa against row Pb: <0, 0 or >0.
-  int Compare(Integer Pa, Integer Pb) const {
-    if (!FPrefix.empty()) {
-      const std::uint64_t A = FPrefix[Ix(Pa - 1)], B = FPrefix[Ix(Pb - 1)];
-      if (A != B) return A < B ? -1 : 1;
-    }
-    const int Cmp = CompareFolded(Text(FCol, Pa), Text(FCol, Pb), FWeights);
-    return Cmp != 0 || FSec == nullptr ? Cmp
-                                       : CompareFolded(Text(FSec, Pa), Text(FSec, Pb), FWeights);
-  }
-
- private:
-  std::string_view Text(const Cardinal* Column, Integer p) const {
-    if (Column == nullptr || Column[p - 1] == 0) return {};
-    const Cardinal A = Column[p - 1];
-    const Byte* Slot = FPool[Ix(PageOf(A) - 1)]->data() + (OffsetOf(A) - 1);
-    return {reinterpret_cast<const char*>(Slot + 1), *Slot};
-  }
-
-  const std::vector<std::unique_ptr<TStringPool>>& FPool;
-  std::vector<std::uint64_t> FPrefix;  // by physical row; empty without memory
-  const Cardinal* FCol;
-  const Cardinal* FSec;
-  const TWeights& FWeights;
-};
-
-// OutString := InString, then Hook, when set, may replace it.
-void RunHook(const TBeforeSortExchgEvent& Hook, TObject* Sender, const String& InString,
-             String& OutString) {
-  OutString = InString;
-  if (Hook) Hook(Sender, InString, OutString);
-}
-
-void FoldInPlace(String& S) {
-  for (WideChar& C : S) {
-    if (C >= u'A' && C <= u'Z') C = static_cast<WideChar>(C + 32);
-  }
-}
-
 bool BlanksOnly(std::string_view S) {
   return std::all_of(S.begin(), S.end(), [](char C) { return C == ' '; });
-}
-
-// Round(K / Total * 100) with halves to even, computed exactly.
-Integer Percent(Int64 K, Int64 Total) {
-  Int64 Q = 100 * K / Total;
-  const Int64 R = 100 * K % Total;
-  if (2 * R > Total || (2 * R == Total && Q % 2 != 0)) ++Q;
-  return static_cast<Integer>(std::min<Int64>(Q, kMaxInteger));
-}
-
-// The next comb-sort gap: g / 1.3 truncated, at least 1.
-Integer NextGap(Integer G) {
-  return std::max<Integer>(1, static_cast<Integer>(Int64{10} * G / 13));
-}
-
-// Whether Line opens one of our strarray elements; Id then receives its id, trimmed and
-// lower-cased.
-bool OpensElement(const String& Line, String& Id) {
-  const String Lower = LowerCase(Line);
-  const std::size_t At = Lower.find(u"<strarray");
-  if (At == String::npos) return false;
-  const std::size_t After = At + 9;
-  if (After < Lower.size() && Lower[After] != u' ' && Lower[After] != u'>') return false;
-  const std::size_t Close = Line.find(u'>', After);
-  const String Attributes =
-      Line.substr(After, Close == String::npos ? String::npos : Close - After);
-  if (LowerCase(ScanForXMLAttrib(Attributes, u"sig")) != LowerCase(detail::kXMLSignature) ||
-      ScanForXMLAttrib(Attributes, u"vers") != detail::kXMLVersion) {
-    return false;
-  }
-  Id = LowerCase(StripLTBlanks(detail::UnescapeXML(ScanForXMLAttrib(Attributes, u"id"))));
-  return true;
-}
-
-// The value of attribute Name as a number of at least Min.
-bool ReadAttribute(const String& Attributes, const char16_t* Name, Integer Min, Integer& Value) {
-  return TryStrToInt(ScanForXMLAttrib(Attributes, Name), Value) && Value >= Min;
-}
-
-// The bytes a table of Cols columns (plus column 0) by Rows rows holds whatever its cells: a cell
-// address per cell, a sort index entry and an attribute per row, a column's own share; saturated
-// rather than overflowing.
-std::uint64_t TableBytes(Integer Cols, Integer Rows) {
-  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-  const std::uint64_t C = static_cast<std::uint64_t>(Cols) + 1;
-  const auto R = static_cast<std::uint64_t>(Rows);
-  const std::uint64_t PerRow = C * sizeof(Cardinal) + sizeof(Integer) + 1;
-  const std::uint64_t PerTable = C * (sizeof(std::vector<Cardinal>) + 1);
-  if (R > (kMax - PerTable) / PerRow) return kMax;
-  return R * PerRow + PerTable;
-}
-
-// The next size of a dimension that must reach Needed (at most Declared): doubled at least, so
-// that a table growing cell by cell is reshaped a logarithmic number of times.
-Integer GrownTo(Integer Now, Integer Needed, Integer Declared) {
-  if (Needed <= Now) return Now;
-  return static_cast<Integer>(std::min<Int64>(Declared, std::max<Int64>(Needed, Int64{2} * Now)));
 }
 
 }  // namespace
@@ -258,10 +70,7 @@ TStringArray::~TStringArray() = default;
 
 std::string_view TStringArray::CellBytes(Integer c, Integer p) const {
   if (c < 0 || c > FNCol || p > FNRow) return {};
-  const Cardinal A = FPoiArray[Ix(c)][Ix(p - 1)];
-  if (A == 0) return {};
-  const Byte* Slot = FStgPool[Ix(PageOf(A) - 1)]->data() + (OffsetOf(A) - 1);
-  return {reinterpret_cast<const char*>(Slot + 1), *Slot};
+  return TextAt(FStgPool, FPoiArray[Ix(c)][Ix(p - 1)]);
 }
 
 void TStringArray::StoreBytes(Integer c, Integer p, std::string_view s) {
@@ -269,7 +78,7 @@ void TStringArray::StoreBytes(Integer c, Integer p, std::string_view s) {
   Cardinal& A = FPoiArray[Ix(c)][Ix(p - 1)];
   const auto Len = static_cast<Integer>(s.size());  // at most 255: a short string
   if (A != 0) {
-    Byte* Slot = FStgPool[Ix(PageOf(A) - 1)]->data() + (OffsetOf(A) - 1);
+    Byte* Slot = SlotAt(FStgPool, A);
     if (*Slot >= Len) {
       *Slot = static_cast<Byte>(Len);
       std::copy_n(s.data(), s.size(), Slot + 1);
@@ -283,12 +92,12 @@ void TStringArray::StoreBytes(Integer c, Integer p, std::string_view s) {
   while (Page < Pages && StringPoolSize - FFirstFree[Ix(Page)] <= Len) ++Page;
   FFreeFrom[Ix(Len)] = Page;
   if (Page == Pages) {
-    if (Pages >= kMaxPages) throw EVYNDStructError(kPoolFull);
+    if (Pages >= detail::kMaxPoolPages) throw EVYNDStructError(kPoolFull);
     try {
       FFirstFree.reserve(Ix(Pages) + 1);
       FStgPool.push_back(std::make_unique_for_overwrite<TStringPool>());
     } catch (const std::bad_alloc&) {
-      throw EVYNDStructError(kNoMemory);
+      throw EVYNDStructError(kStrArrayNoMemory);
     }
     FFirstFree.push_back(1);
   }
@@ -333,7 +142,7 @@ void TStringArray::GarbageCollection() {
   try {
     Image = std::make_unique_for_overwrite<TStringPool>();
   } catch (const std::bad_alloc&) {
-    throw EVYNDStructError(kNoMemory);
+    throw EVYNDStructError(kStrArrayNoMemory);
   }
   for (Integer Page = 1; Page <= Pages; ++Page) {
     TStringPool& Old = *FStgPool[Ix(Page - 1)];
@@ -551,7 +360,7 @@ void TStringArray::InsertRow(Integer r) {
   for (Integer I = 0; I <= OldRows; ++I) {
     if (I != r - 1 && Order[Ix(I)] >= P) ++Order[Ix(I)];
   }
-  if (!Reshape(FNCol, OldRows + 1)) throw EVYNDStructError(kNoMemory);
+  if (!Reshape(FNCol, OldRows + 1)) throw EVYNDStructError(kStrArrayNoMemory);
   // Physical rows P..OldRows move one place down, starting from the last; row P becomes empty.
   for (TColumn& Column : FPoiArray) {
     std::copy_backward(Column.begin() + (P - 1), Column.begin() + OldRows,
@@ -710,260 +519,6 @@ bool TStringArray::FindCellInSortedColumn(const String& FindStr, bool MatchCase,
   return Found;
 }
 
-// ---- Display order and sorting ------------------------------------------------------------------
-
-void TStringArray::BeforeSortExchange(const String& InString, String& OutString) {
-  const TBeforeSortExchgEvent Hook = FOnBefSortExc;  // outlives a handler that replaces itself
-  RunHook(Hook, this, InString, OutString);
-}
-
-void TStringArray::ReportProgress(Integer PercentDone) {
-  if (!FOnPercentDone) return;
-  const TOnPercentDoneEvent Handler = FOnPercentDone;  // outlives a handler that replaces itself
-  Handler(this, PercentDone);
-}
-
-void TStringArray::FollowHook(TSortHook& H) {
-  if (H.Edits == FHookEdits) return;
-  H.Call = FOnBefSortExc;
-  H.Edits = FHookEdits;
-}
-
-void TStringArray::SortKey(Integer c, Integer p, TSortHook& H, String& Key) {
-  const std::string_view Bytes = CellBytes(c, p);
-  H.Text.resize(Bytes.size());
-  const TWeights& Chars = Win1252Chars();
-  std::transform(Bytes.begin(), Bytes.end(), H.Text.begin(),
-                 [&](char B) { return Chars[static_cast<Byte>(B)]; });
-  FollowHook(H);
-  RunHook(H.Call, this, H.Text, Key);
-  FoldInPlace(Key);
-}
-
-int TStringArray::CompareByHook(Integer Pa, Integer Pb, Integer Col, Integer ColSec, TSortHook& H) {
-  SortKey(Col, Pa, H, H.KeyA);
-  SortKey(Col, Pb, H, H.KeyB);
-  if (H.KeyA == H.KeyB && ColSec > 0) {
-    SortKey(ColSec, Pa, H, H.KeyA);
-    SortKey(ColSec, Pb, H, H.KeyB);
-  }
-  return H.KeyA.compare(H.KeyB);
-}
-
-void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
-  ReportProgress(0);
-  const Integer N = FNRow;
-  Int64 Total = N;  // comparisons of the passes down to gap 1, and one more pass of gap 1
-  for (Integer G = N; G > 1;) {
-    G = NextGap(G);
-    Total += N - G;
-  }
-  if (N > 1) {
-    FSortIdentity = false;
-    // The order is this sort's while FOrderEdits stays at Owned: a handler that sets the order
-    // ends the sort before its next exchange. Every resize sets it, so N stays the row count.
-    const std::uint64_t Owned = ++FOrderEdits;
-    // Without a hook the keys are the cells' texts, read straight from the pool; the reader is
-    // made again when a handler changed the cells, the pool or the storage.
-    const auto ColumnOf = [this](Integer c) {
-      return c >= 0 && c <= FNCol ? FPoiArray[Ix(c)].data() : nullptr;
-    };
-    std::optional<TKeyReader> Reader;
-    std::uint64_t ReaderEdits = 0;
-    // The hook, called through a copy that follows its replacements, with reused key buffers.
-    TSortHook Hook{FOnBefSortExc, FHookEdits, {}, {}, {}};
-    Int64 K = 0;
-    Integer G = N;
-    bool Swapped;
-    do {
-      G = NextGap(G);
-      Swapped = false;
-      for (Integer I = 1; I <= N - G; ++I) {
-        const Integer A = FSortIx[Ix(I - 1)], B = FSortIx[Ix(I + G - 1)];
-        int Cmp;
-        FollowHook(Hook);
-        if (Hook.Call) {
-          Cmp = CompareByHook(A, B, Col, ColSec, Hook);
-          if (FOrderEdits != Owned) break;
-        } else {
-          if (!Reader || ReaderEdits != FEdits) {
-            Reader.emplace(FStgPool, N, ColumnOf(Col), ColSec > 0 ? ColumnOf(ColSec) : nullptr);
-            ReaderEdits = FEdits;
-          }
-          Cmp = Reader->Compare(A, B);
-        }
-        if (Ascending ? Cmp > 0 : Cmp < 0) {
-          FSortIx[Ix(I - 1)] = B;
-          FSortIx[Ix(I + G - 1)] = A;
-          Swapped = true;
-        }
-        ++K;
-      }
-      if (FOrderEdits != Owned) break;
-      ReportProgress(Percent(K, Total));
-    } while (FOrderEdits == Owned && (G > 1 || Swapped));
-    Changed();
-  }
-  ReportProgress(100);
-}
-
-void TStringArray::UnSort() {
-  ResetSortIndex();
-  Changed();
-}
-
-void TStringArray::CommitSorting() {
-  if (FSortIdentity) return;
-  const std::size_t N = Ix(FNRow);
-  std::vector<Cardinal> Moved;
-  std::vector<Byte> Attributes;
-  // An order set by SetSortOrder may show a physical row twice: the display rows that repeat one.
-  std::vector<Integer> Repeated;
-  try {
-    Moved.resize(N);
-    Attributes.resize(N);
-    std::vector<bool> Shown(N + 1);
-    for (std::size_t i = 0; i < N; ++i) {
-      if (Shown[Ix(FSortIx[i])]) Repeated.push_back(static_cast<Integer>(i) + 1);
-      Shown[Ix(FSortIx[i])] = true;
-    }
-  } catch (const std::bad_alloc&) {
-    throw EVYNDStructError(kNoMemory);
-  }
-  for (TColumn& Column : FPoiArray) {
-    for (std::size_t i = 0; i < N; ++i) Moved[i] = Column[Ix(FSortIx[i] - 1)];
-    std::copy(Moved.begin(), Moved.end(), Column.begin());
-  }
-  for (std::size_t i = 0; i < N; ++i) Attributes[i] = FRowAttrib[Ix(FSortIx[i] - 1)];
-  std::copy(Attributes.begin(), Attributes.end(), FRowAttrib.begin());
-  ResetSortIndex();
-  ++FEdits;
-  // A repeated row gets copies of the texts, so no two cells share a slot.
-  for (const Integer p : Repeated) {
-    for (Integer c = 0; c <= FNCol; ++c) {
-      const ShortString Text = ShortString::FromBytes(CellBytes(c, p));
-      FPoiArray[Ix(c)][Ix(p - 1)] = 0;
-      StoreBytes(c, p, Text.Bytes());
-    }
-  }
-}
-
-Integer TStringArray::GetSortOrder(Integer ix) const {
-  return ix >= 1 && ix <= FNRow ? FSortIx[Ix(ix - 1)] : -1;
-}
-
-void TStringArray::SetSortOrder(Integer ix, Integer position) {
-  if (ix < 1 || ix > FNRow || position < 1 || position > FNRow) return;
-  FSortIx[Ix(ix - 1)] = position;
-  FSortIdentity = false;
-  ++FOrderEdits;
-}
-
-// ---- XML file -----------------------------------------------------------------------------------
-
-void TStringArray::WriteToOpenXMLFile(TextFile& F, bool CreateHeader, const String& DataID) const {
-  if (CreateHeader) F.WriteLn(u"<?xml version=\"1.0\"?>");
-  F.WriteLn();
-  F.WriteLn(u"<!-- TStringArray / VYN Component Suite -->");
-  F.WriteLn(u"<strarray sig=\"" + String(detail::kXMLSignature) + u"\" vers=\"" +
-            String(detail::kXMLVersion) + u"\" id=\"" + detail::EscapeXML(DataID) + u"\">");
-  F.WriteLn(u"  <numcols val=\"" + IntToStr(FNCol) + u"\" />");
-  F.WriteLn(u"  <numrows val=\"" + IntToStr(FNRow) + u"\" />");
-  String Line;
-  for (Integer r = 1; r <= FNRow; ++r) {
-    const Integer p = FSortIx[Ix(r - 1)];
-    for (Integer c = 0; c <= FNCol; ++c) {
-      const std::string_view Text = CellBytes(c, p);
-      if (Text.empty()) continue;
-      Line = u"  <cell col=\"" + IntToStr(c) + u"\" row=\"" + IntToStr(r) + u"\">";
-      Line += detail::EscapeXML(Win1252ToString(Text));
-      Line += u"</cell>";
-      F.WriteLn(Line);
-    }
-  }
-  F.WriteLn(u"</strarray>");
-}
-
-void TStringArray::SaveAsXMLFile(const String& FName, const String& DataID) const {
-  WriteTextFileReplacing(FName, [&](TextFile& F) { WriteToOpenXMLFile(F, true, DataID); });
-}
-
-bool TStringArray::ReadElement(TextFile& F) {
-  // The declared size is checked against the memory the process can get before the first cell;
-  // the table then grows with the cells read and takes the declared size at the end.
-  const std::uint64_t Budget = detail::TMemoryBudget().Left();
-  Integer Cols = 0, Rows = 0;
-  bool Declared = false;
-  const auto Declare = [&] {
-    if (!Declared && Cols != 0 && Rows != 0) Declared = TableBytes(Cols, Rows) <= Budget;
-    return Declared;
-  };
-  String Attributes, Contents;
-  while (!F.Eof()) {
-    switch (ReadNextTagInTextFile(F, kXMLTags, Attributes, Contents)) {
-      case tgNumCols:
-        if (Declared || Cols != 0 || !ReadAttribute(Attributes, u"val", 1, Cols)) return false;
-        break;
-      case tgNumRows:
-        if (Declared || Rows != 0 || !ReadAttribute(Attributes, u"val", 1, Rows)) return false;
-        break;
-      case tgCell: {
-        Integer c, r;
-        if (!Declare() || !ReadAttribute(Attributes, u"col", 0, c) || c > Cols ||
-            !ReadAttribute(Attributes, u"row", 1, r) || r > Rows) {
-          return false;
-        }
-        if ((c > FNCol || r > FNRow) && !Resize(GrownTo(FNCol, c, Cols), GrownTo(FNRow, r, Rows))) {
-          return false;
-        }
-        const ShortString Text = detail::UnescapeXML(Contents);
-        StoreBytes(c, r, Text.Bytes());
-        break;
-      }
-      case tgEndStrArray:
-        return Declare() && Resize(Cols, Rows);
-      default:
-        break;  // any other tag is stepped over
-    }
-  }
-  return false;
-}
-
-bool TStringArray::ReadFromOpenXMLFile(TextFile& F, const String& DataID) {
-  const String Wanted = LowerCase(StripLTBlanks(DataID));
-  String Line, Id;
-  for (;;) {
-    if (F.Eof()) return false;
-    F.ReadLn(Line);
-    if (OpensElement(Line, Id) && (Wanted.empty() || Id == Wanted)) break;
-  }
-  try {
-    TStringArray Table(nullptr);
-    Table.SetAllocRowsBy(FAllocRowsBy);
-    if (!Table.ReadElement(F)) return false;
-    SwapContents(Table);
-  } catch (const EVYNDStructError&) {
-    return false;  // memory or pool exhausted
-  } catch (const std::bad_alloc&) {
-    return false;
-  } catch (const std::length_error&) {
-    return false;
-  }
-  Changed();
-  return true;
-}
-
-bool TStringArray::LoadFromXMLFile(const String& FName, const String& DataID) {
-  try {
-    TextFile F;
-    F.AssignFile(FName);
-    F.Reset();
-    return ReadFromOpenXMLFile(F, DataID);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 // ---- Copying ------------------------------------------------------------------------------------
 
 void TStringArray::SwapContents(TStringArray& Other) noexcept {
@@ -1010,7 +565,7 @@ void TStringArray::Assign(const TPersistent* Source) {
     Copy.FFreeFrom = S->FFreeFrom;
     SwapContents(Copy);
   } catch (const std::bad_alloc&) {
-    throw EVYNDStructError(kNoMemory);
+    throw EVYNDStructError(kStrArrayNoMemory);
   }
   FAllocRowsBy = S->FAllocRowsBy;
   SetOnChange(S->OnChange());
