@@ -50,18 +50,16 @@ bool BlanksOnly(std::string_view S) {
 // ---- Life cycle ---------------------------------------------------------------------------------
 
 TStringArray::TStringArray(TComponent* AOwner) : TChangeNotifier<TComponent>(AOwner) {
-  try {
-    FRAllocated = FAllocRowsBy;
-    FPoiArray.assign(Ix(FNCol) + 1, TColumn(Ix(FRAllocated), 0));
-    FSortIx.resize(Ix(FRAllocated));
-    for (Integer I = 0; I < FRAllocated; ++I) FSortIx[Ix(I)] = I + 1;
-    FRowAttrib.assign(Ix(FRAllocated), 0);
-    FColAttrib.assign(Ix(FNCol), 0);
-    FStgPool.push_back(std::make_unique_for_overwrite<TStringPool>());
-    FFirstFree.assign(1, 1);
-  } catch (const std::bad_alloc&) {
-    throw EVYNDStructError(kInitFailed);
-  }
+  GuardAllocation<EVYNDStructError>(kInitFailed, [this] {
+    FTable.RAllocated = FAllocRowsBy;
+    FTable.PoiArray.assign(Ix(FTable.NCol) + 1, TColumn(Ix(FTable.RAllocated), 0));
+    FTable.SortIx.resize(Ix(FTable.RAllocated));
+    for (Integer I = 0; I < FTable.RAllocated; ++I) FTable.SortIx[Ix(I)] = I + 1;
+    FTable.RowAttrib.assign(Ix(FTable.RAllocated), 0);
+    FTable.ColAttrib.assign(Ix(FTable.NCol), 0);
+    FTable.StgPool.push_back(std::make_unique_for_overwrite<TStringPool>());
+    FTable.FirstFree.assign(1, 1);
+  });
 }
 
 TStringArray::~TStringArray() = default;
@@ -69,16 +67,16 @@ TStringArray::~TStringArray() = default;
 // ---- Pool ---------------------------------------------------------------------------------------
 
 std::string_view TStringArray::CellBytes(Integer c, Integer p) const {
-  if (c < 0 || c > FNCol || p > FNRow) return {};
-  return TextAt(FStgPool, FPoiArray[Ix(c)][Ix(p - 1)]);
+  if (c < 0 || c > FTable.NCol || p > FTable.NRow) return {};  // p >= 1 always
+  return TextAt(FTable.StgPool, CellAt(c, p));
 }
 
 void TStringArray::StoreBytes(Integer c, Integer p, std::string_view s) {
   ++FEdits;
-  Cardinal& A = FPoiArray[Ix(c)][Ix(p - 1)];
+  Cardinal& A = CellAt(c, p);
   const auto Len = static_cast<Integer>(s.size());  // at most 255: a short string
   if (A != 0) {
-    Byte* Slot = SlotAt(FStgPool, A);
+    Byte* Slot = SlotAt(FTable.StgPool, A);
     if (*Slot >= Len) {
       *Slot = static_cast<Byte>(Len);
       std::copy_n(s.data(), s.size(), Slot + 1);
@@ -88,21 +86,19 @@ void TStringArray::StoreBytes(Integer c, Integer p, std::string_view s) {
     return;  // an empty text keeps an empty cell empty
   }
   const Integer Pages = NumBuffers();
-  Integer Page = FFreeFrom[Ix(Len)];
-  while (Page < Pages && StringPoolSize - FFirstFree[Ix(Page)] <= Len) ++Page;
-  FFreeFrom[Ix(Len)] = Page;
+  Integer Page = FTable.FreeFrom[Ix(Len)];
+  while (Page < Pages && StringPoolSize - FTable.FirstFree[Ix(Page)] <= Len) ++Page;
+  FTable.FreeFrom[Ix(Len)] = Page;
   if (Page == Pages) {
     if (Pages >= detail::kMaxPoolPages) throw EVYNDStructError(kPoolFull);
-    try {
-      FFirstFree.reserve(Ix(Pages) + 1);
-      FStgPool.push_back(std::make_unique_for_overwrite<TStringPool>());
-    } catch (const std::bad_alloc&) {
-      throw EVYNDStructError(kStrArrayNoMemory);
-    }
-    FFirstFree.push_back(1);
+    GuardAllocation<EVYNDStructError>(kStrArrayNoMemory, [&] {
+      FTable.FirstFree.reserve(Ix(Pages) + 1);
+      FTable.StgPool.push_back(std::make_unique_for_overwrite<TStringPool>());
+    });
+    FTable.FirstFree.push_back(1);
   }
-  Integer& First = FFirstFree[Ix(Page)];
-  Byte* Slot = FStgPool[Ix(Page)]->data() + (First - 1);
+  Integer& First = FTable.FirstFree[Ix(Page)];
+  Byte* Slot = FTable.StgPool[Ix(Page)]->data() + (First - 1);
   *Slot = static_cast<Byte>(Len);
   std::copy_n(s.data(), s.size(), Slot + 1);
   A = AddressOf(Page + 1, First);
@@ -119,9 +115,9 @@ void TStringArray::GarbageCollection() {
   bool Indexed = true;
   try {
     Start.assign(Ix(Pages) + 1, 0);
-    for (Integer c = 0; c <= FNCol; ++c) {
-      for (Integer p = 0; p < FNRow; ++p) {
-        const Cardinal A = FPoiArray[Ix(c)][Ix(p)];
+    for (Integer c = 0; c <= FTable.NCol; ++c) {
+      for (Integer p = 1; p <= FTable.NRow; ++p) {
+        const Cardinal A = CellAt(c, p);
         if (A != 0) ++Start[Ix(PageOf(A))];
       }
     }
@@ -129,23 +125,19 @@ void TStringArray::GarbageCollection() {
     // Start[k - 1] .. Start[k] - 1 now index the cells of page k.
     Cells.resize(Start.back());
     std::vector<std::size_t> Next(Start.begin(), Start.end() - 1);
-    for (Integer c = 0; c <= FNCol; ++c) {
-      for (Integer p = 0; p < FNRow; ++p) {
-        Cardinal& A = FPoiArray[Ix(c)][Ix(p)];
+    for (Integer c = 0; c <= FTable.NCol; ++c) {
+      for (Integer p = 1; p <= FTable.NRow; ++p) {
+        Cardinal& A = CellAt(c, p);
         if (A != 0) Cells[Next[Ix(PageOf(A) - 1)]++] = &A;
       }
     }
   } catch (const std::bad_alloc&) {
     Indexed = false;
   }
-  std::unique_ptr<TStringPool> Image;
-  try {
-    Image = std::make_unique_for_overwrite<TStringPool>();
-  } catch (const std::bad_alloc&) {
-    throw EVYNDStructError(kStrArrayNoMemory);
-  }
+  const auto Image = GuardAllocation<EVYNDStructError>(
+      kStrArrayNoMemory, [] { return std::make_unique_for_overwrite<TStringPool>(); });
   for (Integer Page = 1; Page <= Pages; ++Page) {
-    TStringPool& Old = *FStgPool[Ix(Page - 1)];
+    TStringPool& Old = *FTable.StgPool[Ix(Page - 1)];
     Integer Next = 1;
     const auto Pack = [&](Cardinal& A) {
       const Byte* Slot = Old.data() + (OffsetOf(A) - 1);
@@ -156,38 +148,38 @@ void TStringArray::GarbageCollection() {
     if (Indexed) {
       for (std::size_t I = Start[Ix(Page - 1)]; I < Start[Ix(Page)]; ++I) Pack(*Cells[I]);
     } else {
-      for (Integer c = 0; c <= FNCol; ++c) {
-        for (Cardinal& A : FPoiArray[Ix(c)]) {
+      for (Integer c = 0; c <= FTable.NCol; ++c) {
+        for (Cardinal& A : FTable.PoiArray[Ix(c)]) {
           if (A != 0 && PageOf(A) == Page) Pack(A);
         }
       }
     }
     std::copy_n(Image->data(), Next - 1, Old.data());
-    FFirstFree[Ix(Page - 1)] = Next;
+    FTable.FirstFree[Ix(Page - 1)] = Next;
   }
   ResetFreeSearch();
   ++FEdits;
 }
 
 Cardinal TStringArray::CellAddress(Integer c, Integer r) const {
-  if (c < 0 || c > FNCol || r < 1 || r > FNRow) return 0;
-  return FPoiArray[Ix(c)][Ix(FSortIx[Ix(r - 1)] - 1)];
+  if (!ValidCell(c, r)) return 0;
+  return CellAt(c, PhysicalRow(r));
 }
 
 Integer TStringArray::FirstFree(Integer Page) const {
-  return Page >= 1 && Page <= NumBuffers() ? FFirstFree[Ix(Page - 1)] : 0;
+  return Page >= 1 && Page <= NumBuffers() ? FTable.FirstFree[Ix(Page - 1)] : 0;
 }
 
 // ---- Cells --------------------------------------------------------------------------------------
 
 ShortString TStringArray::GetString(Integer c, Integer r) const {
-  if (r < 1 || r > FNRow) return {};
-  return ShortString::FromBytes(CellBytes(c, FSortIx[Ix(r - 1)]));
+  if (!ValidRow(r)) return {};
+  return ShortString::FromBytes(CellBytes(c, PhysicalRow(r)));
 }
 
 void TStringArray::SetString(Integer c, Integer r, const ShortString& s) {
-  if (c < 0 || c > FNCol || r < 1 || r > FNRow) return;
-  StoreBytes(c, FSortIx[Ix(r - 1)], s.Bytes());
+  if (!ValidCell(c, r)) return;
+  StoreBytes(c, PhysicalRow(r), s.Bytes());
   Changed();
 }
 
@@ -218,36 +210,36 @@ Integer TStringArray::GetAsInteger(Integer c, Integer r) const {
 }
 
 Byte TStringArray::GetRowAttrib(Integer r) const {
-  return r >= 1 && r <= FNRow ? FRowAttrib[Ix(FSortIx[Ix(r - 1)] - 1)] : 0;
+  return ValidRow(r) ? RowAttribAt(PhysicalRow(r)) : 0;
 }
 
 void TStringArray::SetRowAttrib(Integer r, Byte b) {
-  if (r < 1 || r > FNRow) return;
-  FRowAttrib[Ix(FSortIx[Ix(r - 1)] - 1)] = b;
+  if (!ValidRow(r)) return;
+  RowAttribAt(PhysicalRow(r)) = b;
   Changed();
 }
 
 Byte TStringArray::GetColAttrib(Integer c) const {
-  return c >= 1 && c <= FNCol ? FColAttrib[Ix(c - 1)] : 0;
+  return c >= 1 && c <= FTable.NCol ? ColAttribAt(c) : 0;
 }
 
 void TStringArray::SetColAttrib(Integer c, Byte b) {
-  if (c < 1 || c > FNCol) return;
-  FColAttrib[Ix(c - 1)] = b;
+  if (c < 1 || c > FTable.NCol) return;
+  ColAttribAt(c) = b;
   Changed();
 }
 
 bool TStringArray::ColumnEmpty(Integer ACol) const {
-  for (Integer r = 1; r <= FNRow; ++r) {
-    if (!BlanksOnly(CellBytes(ACol, FSortIx[Ix(r - 1)]))) return false;
+  for (Integer r = 1; r <= FTable.NRow; ++r) {
+    if (!BlanksOnly(CellBytes(ACol, PhysicalRow(r)))) return false;
   }
   return true;
 }
 
 bool TStringArray::RowEmpty(Integer ARow) const {
-  if (ARow < 1 || ARow > FNRow) return true;
-  const Integer p = FSortIx[Ix(ARow - 1)];
-  for (Integer c = 1; c <= FNCol; ++c) {
+  if (!ValidRow(ARow)) return true;
+  const Integer p = PhysicalRow(ARow);
+  for (Integer c = 1; c <= FTable.NCol; ++c) {
     if (!BlanksOnly(CellBytes(c, p))) return false;
   }
   return true;
@@ -258,17 +250,17 @@ bool TStringArray::RowEmpty(Integer ARow) const {
 void TStringArray::ClearRows(Integer From, Integer To) {
   if (From > To) return;
   ++FEdits;
-  for (TColumn& Column : FPoiArray) {
+  for (TColumn& Column : FTable.PoiArray) {
     std::fill(Column.begin() + (From - 1), Column.begin() + To, 0);
   }
-  std::fill(FRowAttrib.begin() + (From - 1), FRowAttrib.begin() + To, 0);
+  std::fill(FTable.RowAttrib.begin() + (From - 1), FTable.RowAttrib.begin() + To, 0);
 }
 
 void TStringArray::ResetSortIndex() noexcept {
   ++FOrderEdits;
-  if (FSortIdentity) return;
-  for (Integer I = 0; I < FNRow; ++I) FSortIx[Ix(I)] = I + 1;
-  FSortIdentity = true;
+  if (FTable.SortIdentity) return;
+  for (Integer I = 0; I < FTable.NRow; ++I) FTable.SortIx[Ix(I)] = I + 1;
+  FTable.SortIdentity = true;
 }
 
 bool TStringArray::GrowStorage(Integer Nc, Integer Alloc) {
@@ -277,37 +269,37 @@ bool TStringArray::GrowStorage(Integer Nc, Integer Alloc) {
   ++FEdits;
   try {
     const std::size_t Cols = Ix(Nc) + 1;
-    if (Cols > FPoiArray.size()) {
-      FColAttrib.reserve(Ix(Nc));
-      FPoiArray.reserve(Cols);
+    if (Cols > FTable.PoiArray.size()) {
+      FTable.ColAttrib.reserve(Ix(Nc));
+      FTable.PoiArray.reserve(Cols);
     }
-    for (TColumn& Column : FPoiArray) GrowTo(Column, Ix(Alloc));
-    GrowTo(FRowAttrib, Ix(Alloc));
-    const auto Had = static_cast<Integer>(FSortIx.size());
-    GrowTo(FSortIx, Ix(Alloc));
-    for (Integer I = Had; I < Alloc; ++I) FSortIx[Ix(I)] = I + 1;
-    while (FPoiArray.size() < Cols) FPoiArray.emplace_back(Ix(Alloc), 0);
+    for (TColumn& Column : FTable.PoiArray) GrowTo(Column, Ix(Alloc));
+    GrowTo(FTable.RowAttrib, Ix(Alloc));
+    const auto Had = static_cast<Integer>(FTable.SortIx.size());
+    GrowTo(FTable.SortIx, Ix(Alloc));
+    for (Integer I = Had; I < Alloc; ++I) FTable.SortIx[Ix(I)] = I + 1;
+    while (FTable.PoiArray.size() < Cols) FTable.PoiArray.emplace_back(Ix(Alloc), 0);
     return true;
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  FPoiArray.resize(Ix(FNCol) + 1);
+  FTable.PoiArray.resize(Ix(FTable.NCol) + 1);
   return false;
 }
 
 void TStringArray::FitStorage(Integer Nc, Integer Alloc) noexcept {
-  FPoiArray.resize(Ix(Nc) + 1);
-  FColAttrib.resize(Ix(Nc));  // reserved by GrowStorage when it grows
-  if (Alloc < FRAllocated) {
-    for (TColumn& Column : FPoiArray) Column.resize(Ix(Alloc));
-    FRowAttrib.resize(Ix(Alloc));
-    FSortIx.resize(Ix(Alloc));
+  FTable.PoiArray.resize(Ix(Nc) + 1);
+  FTable.ColAttrib.resize(Ix(Nc));  // reserved by GrowStorage when it grows
+  if (Alloc < FTable.RAllocated) {
+    for (TColumn& Column : FTable.PoiArray) Column.resize(Ix(Alloc));
+    FTable.RowAttrib.resize(Ix(Alloc));
+    FTable.SortIx.resize(Ix(Alloc));
   }
-  FRAllocated = Alloc;
+  FTable.RAllocated = Alloc;
 }
 
 bool TStringArray::Resize(Integer Nc, Integer Nr) {
-  if (Nc == FNCol && Nr == FNRow) return true;
+  if (Nc == FTable.NCol && Nr == FTable.NRow) return true;
   if (!Reshape(Nc, Nr)) return false;
   Changed();
   return true;
@@ -315,8 +307,8 @@ bool TStringArray::Resize(Integer Nc, Integer Nr) {
 
 bool TStringArray::Reshape(Integer Nc, Integer Nr) {
   if (Nc <= 0 || Nr <= 0 || Nc == kMaxInteger) return false;
-  const bool Reallocate = Nc != FNCol || Nr > FRAllocated;
-  Integer Alloc = FRAllocated;
+  const bool Reallocate = Nc != FTable.NCol || Nr > FTable.RAllocated;
+  Integer Alloc = FTable.RAllocated;
   if (Reallocate) {
     const Int64 Step = std::max<Integer>(1, FAllocRowsBy);
     const Int64 Rows = Step * ((Nr - 1) / Step + 1);
@@ -325,12 +317,12 @@ bool TStringArray::Reshape(Integer Nc, Integer Nr) {
     if (!GrowStorage(Nc, Alloc)) return false;
   }
   // Rows beyond NrOfRows are empty already, so only shrinking clears.
-  ClearRows(Nr + 1, std::min(FNRow, Alloc));
+  ClearRows(Nr + 1, std::min(FTable.NRow, Alloc));
   ResetSortIndex();
   if (Reallocate) FitStorage(Nc, Alloc);
   ++FEdits;
-  FNCol = Nc;
-  FNRow = Nr;
+  FTable.NCol = Nc;
+  FTable.NRow = Nr;
   return true;
 }
 
@@ -339,81 +331,82 @@ void TStringArray::FireChanged(Int64 Count) {
 }
 
 void TStringArray::SetNrCols(Integer Nc) {
-  Resize(Nc, FNRow);
+  Resize(Nc, FTable.NRow);
 }
 
 void TStringArray::SetNrRows(Integer Nr) {
-  Resize(FNCol, Nr);
+  Resize(FTable.NCol, Nr);
 }
 
 Integer TStringArray::AddRow() {
-  if (FNRow < kMaxInteger) SetNrRows(FNRow + 1);
-  return FNRow;
+  if (FTable.NRow < kMaxInteger) SetNrRows(FTable.NRow + 1);
+  return FTable.NRow;
 }
 
 void TStringArray::InsertRow(Integer r) {
-  if (r < 1 || r > FNRow || FNRow == kMaxInteger) return;
-  const Integer P = FSortIx[Ix(r - 1)];
-  const Integer OldRows = FNRow;
-  std::vector<Integer> Order(FSortIx.begin(), FSortIx.begin() + OldRows);
+  if (!ValidRow(r) || FTable.NRow == kMaxInteger) return;
+  const Integer P = PhysicalRow(r);
+  const Integer OldRows = FTable.NRow;
+  std::vector<Integer> Order(FTable.SortIx.begin(), FTable.SortIx.begin() + OldRows);
   Order.insert(Order.begin() + (r - 1), P);
   for (Integer I = 0; I <= OldRows; ++I) {
     if (I != r - 1 && Order[Ix(I)] >= P) ++Order[Ix(I)];
   }
-  if (!Reshape(FNCol, OldRows + 1)) throw EVYNDStructError(kStrArrayNoMemory);
+  if (!Reshape(FTable.NCol, OldRows + 1)) throw EVYNDStructError(kStrArrayNoMemory);
   // Physical rows P..OldRows move one place down, starting from the last; row P becomes empty.
-  for (TColumn& Column : FPoiArray) {
+  for (TColumn& Column : FTable.PoiArray) {
     std::copy_backward(Column.begin() + (P - 1), Column.begin() + OldRows,
                        Column.begin() + (OldRows + 1));
     Column[Ix(P - 1)] = 0;
   }
-  std::copy_backward(FRowAttrib.begin() + (P - 1), FRowAttrib.begin() + OldRows,
-                     FRowAttrib.begin() + (OldRows + 1));
-  FRowAttrib[Ix(P - 1)] = 0;
-  std::copy(Order.begin(), Order.end(), FSortIx.begin());
-  FSortIdentity = false;
+  std::copy_backward(FTable.RowAttrib.begin() + (P - 1), FTable.RowAttrib.begin() + OldRows,
+                     FTable.RowAttrib.begin() + (OldRows + 1));
+  RowAttribAt(P) = 0;
+  std::copy(Order.begin(), Order.end(), FTable.SortIx.begin());
+  FTable.SortIdentity = false;
   // One event for the growth and one for each cell and attribute written (rows P..OldRows + 1),
   // fired once the table is whole again, so that no handler sees it half moved.
-  FireChanged(1 + Int64{OldRows - P + 2} * (FNCol + 2));
+  FireChanged(1 + Int64{OldRows - P + 2} * (FTable.NCol + 2));
 }
 
 void TStringArray::RemoveRow(Integer r) {
-  if (r < 1 || r > FNRow) return;
-  if (FNRow == 1) {
-    for (Integer c = 0; c <= FNCol; ++c) SetString(c, 1, ShortString());
+  if (!ValidRow(r)) return;
+  if (FTable.NRow == 1) {
+    for (Integer c = 0; c <= FTable.NCol; ++c) SetString(c, 1, ShortString());
     SetRowAttrib(1, 0);
     return;
   }
-  const Integer P = FSortIx[Ix(r - 1)];
-  const Integer NewRows = FNRow - 1;
-  std::vector<Integer> Order(FSortIx.begin(), FSortIx.begin() + FNRow);
+  const Integer P = PhysicalRow(r);
+  const Integer NewRows = FTable.NRow - 1;
+  std::vector<Integer> Order(FTable.SortIx.begin(), FTable.SortIx.begin() + FTable.NRow);
   Order.erase(Order.begin() + (r - 1));
   // Entries above the removed row move up one; min() keeps an order set by SetSortOrder that
   // names a row twice inside the table.
   for (Integer& E : Order) E = std::min(E > P ? E - 1 : E, NewRows);
-  for (TColumn& Column : FPoiArray) {
-    std::copy(Column.begin() + P, Column.begin() + FNRow, Column.begin() + (P - 1));
+  for (TColumn& Column : FTable.PoiArray) {
+    std::copy(Column.begin() + P, Column.begin() + FTable.NRow, Column.begin() + (P - 1));
   }
-  std::copy(FRowAttrib.begin() + P, FRowAttrib.begin() + FNRow, FRowAttrib.begin() + (P - 1));
-  Reshape(FNCol, NewRows);  // empties the last physical row, whose cells moved up
-  std::copy(Order.begin(), Order.end(), FSortIx.begin());
-  FSortIdentity = false;
+  std::copy(FTable.RowAttrib.begin() + P, FTable.RowAttrib.begin() + FTable.NRow,
+            FTable.RowAttrib.begin() + (P - 1));
+  Reshape(FTable.NCol, NewRows);  // empties the last physical row, whose cells moved up
+  std::copy(Order.begin(), Order.end(), FTable.SortIx.begin());
+  FTable.SortIdentity = false;
   // One event for each cell and attribute written (rows P..NewRows) and one for the shrinking.
-  FireChanged(Int64{NewRows - P + 1} * (FNCol + 2) + 1);
+  FireChanged(Int64{NewRows - P + 1} * (FTable.NCol + 2) + 1);
 }
 
 void TStringArray::CopyRow(Integer Source, Integer Target) {
-  if (Source < 1 || Source > FNRow || Target < 1 || Target > FNRow) return;
-  for (Integer c = 0; c <= FNCol; ++c) SetString(c, Target, GetString(c, Source));
+  if (!ValidRow(Source) || !ValidRow(Target)) return;
+  for (Integer c = 0; c <= FTable.NCol; ++c) SetString(c, Target, GetString(c, Source));
   SetRowAttrib(Target, GetRowAttrib(Source));
 }
 
 void TStringArray::Clear() {
-  ClearRows(1, FNRow);
+  ClearRows(1, FTable.NRow);
   ResetSortIndex();
-  std::fill(FColAttrib.begin(), FColAttrib.end(), 0);
-  FStgPool.resize(1);
-  FFirstFree.assign(1, 1);
+  std::fill(FTable.ColAttrib.begin(), FTable.ColAttrib.end(), 0);
+  FTable.StgPool.resize(1);
+  FTable.FirstFree.assign(1, 1);
   ResetFreeSearch();
 }
 
@@ -422,8 +415,8 @@ void TStringArray::Fill(const ShortString& s) {
     Clear();
     return;
   }
-  for (Integer c = 0; c <= FNCol; ++c) {
-    for (Integer r = 1; r <= FNRow; ++r) SetString(c, r, s);
+  for (Integer c = 0; c <= FTable.NCol; ++c) {
+    for (Integer r = 1; r <= FTable.NRow; ++r) SetString(c, r, s);
   }
 }
 
@@ -447,21 +440,21 @@ bool TStringArray::FindCellIntern(const String& FindStr, bool MatchCase, Integer
   if (!MatchCase) FoldInPlace(Find);
   if (ColLow == -1 || ColHigh == -1) {
     ColLow = 0;
-    ColHigh = FNCol;
+    ColHigh = FTable.NCol;
   }
   if (RowLow == -1 && RowHigh == -1) {
     RowLow = 1;
-    RowHigh = FNRow;
+    RowHigh = FTable.NRow;
   }
-  ColLow = std::clamp(ColLow, 0, FNCol);
-  ColHigh = std::clamp(ColHigh, 0, FNCol);
-  RowLow = std::clamp(RowLow, 1, FNRow);
-  RowHigh = std::clamp(RowHigh, 1, FNRow);
+  ColLow = std::clamp(ColLow, 0, FTable.NCol);
+  ColHigh = std::clamp(ColHigh, 0, FTable.NCol);
+  RowLow = std::clamp(RowLow, 1, FTable.NRow);
+  RowHigh = std::clamp(RowHigh, 1, FTable.NRow);
   if (ColLow > ColHigh) std::swap(ColLow, ColHigh);
   if (RowLow > RowHigh) std::swap(RowLow, RowHigh);
   String Cell;
   for (Integer r = RowLow; r <= RowHigh; ++r) {
-    const Integer p = FSortIx[Ix(r - 1)];
+    const Integer p = PhysicalRow(r);
     for (Integer c = ColLow; c <= ColHigh; ++c) {
       Cell = Win1252ToString(CellBytes(c, p));
       if (!MatchCase) FoldInPlace(Cell);
@@ -482,14 +475,14 @@ bool TStringArray::FindCellInSortedColumn(const String& FindStr, bool MatchCase,
   if (!MatchCase) FoldInPlace(Find);
   if (RowLow == -1 && RowHigh == -1) {
     RowLow = 1;
-    RowHigh = FNRow;
+    RowHigh = FTable.NRow;
   }
-  ColIx = std::clamp(ColIx, 0, FNCol);
-  Integer Low = std::clamp(RowLow, 1, FNRow);
-  Integer High = std::clamp(RowHigh, 1, FNRow);
+  ColIx = std::clamp(ColIx, 0, FTable.NCol);
+  Integer Low = std::clamp(RowLow, 1, FTable.NRow);
+  Integer High = std::clamp(RowHigh, 1, FTable.NRow);
   if (High < Low) std::swap(Low, High);
   const auto Cell = [&](Integer r) {
-    String S = Win1252ToString(CellBytes(ColIx, FSortIx[Ix(r - 1)]));
+    String S = Win1252ToString(CellBytes(ColIx, PhysicalRow(r)));
     if (!MatchCase) FoldInPlace(S);
     return S;
   };
@@ -521,22 +514,23 @@ bool TStringArray::FindCellInSortedColumn(const String& FindStr, bool MatchCase,
 
 // ---- Copying ------------------------------------------------------------------------------------
 
-void TStringArray::SwapContents(TStringArray& Other) noexcept {
+TStringArray::TPages::TPages(const TPages& Other) : std::vector<std::unique_ptr<TStringPool>>() {
+  reserve(Other.size());
+  for (const auto& Page : Other) push_back(std::make_unique<TStringPool>(*Page));
+}
+
+TStringArray::TPages& TStringArray::TPages::operator=(const TPages& Other) {
+  if (this != &Other) {
+    TPages Copy(Other);
+    swap(Copy);
+  }
+  return *this;
+}
+
+void TStringArray::SwapContents(TTable& Other) noexcept {
   ++FEdits;
-  ++Other.FEdits;
   ++FOrderEdits;
-  ++Other.FOrderEdits;
-  std::swap(FNCol, Other.FNCol);
-  std::swap(FNRow, Other.FNRow);
-  std::swap(FRAllocated, Other.FRAllocated);
-  FFirstFree.swap(Other.FFirstFree);
-  FPoiArray.swap(Other.FPoiArray);
-  FSortIx.swap(Other.FSortIx);
-  FStgPool.swap(Other.FStgPool);
-  FRowAttrib.swap(Other.FRowAttrib);
-  FColAttrib.swap(Other.FColAttrib);
-  std::swap(FSortIdentity, Other.FSortIdentity);
-  std::swap(FFreeFrom, Other.FFreeFrom);
+  std::swap(FTable, Other);
 }
 
 void TStringArray::Assign(const TPersistent* Source) {
@@ -546,27 +540,8 @@ void TStringArray::Assign(const TPersistent* Source) {
     return;
   }
   if (S == this) return;
-  try {
-    TStringArray Copy(nullptr);
-    Copy.FNCol = S->FNCol;
-    Copy.FNRow = S->FNRow;
-    Copy.FRAllocated = S->FRAllocated;
-    Copy.FFirstFree = S->FFirstFree;
-    Copy.FPoiArray = S->FPoiArray;
-    Copy.FSortIx = S->FSortIx;
-    Copy.FStgPool.clear();
-    for (const auto& Page : S->FStgPool) {
-      Copy.FStgPool.push_back(std::make_unique_for_overwrite<TStringPool>());
-      *Copy.FStgPool.back() = *Page;
-    }
-    Copy.FRowAttrib = S->FRowAttrib;
-    Copy.FColAttrib = S->FColAttrib;
-    Copy.FSortIdentity = S->FSortIdentity;
-    Copy.FFreeFrom = S->FFreeFrom;
-    SwapContents(Copy);
-  } catch (const std::bad_alloc&) {
-    throw EVYNDStructError(kStrArrayNoMemory);
-  }
+  TTable Copy = GuardAllocation<EVYNDStructError>(kStrArrayNoMemory, [S] { return S->FTable; });
+  SwapContents(Copy);
   FAllocRowsBy = S->FAllocRowsBy;
   SetOnChange(S->OnChange());
   SetOnBeforeSortExchange(S->FOnBefSortExc);

@@ -149,8 +149,8 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
 
   // --- Dimensions --------------------------------------------------------------------------------
 
-  Integer NrOfColumns() const { return FNCol; }
-  Integer NrOfRows() const { return FNRow; }
+  Integer NrOfColumns() const { return FTable.NCol; }
+  Integer NrOfRows() const { return FTable.NRow; }
   // Resize(Nc, NrOfRows) / Resize(NrOfColumns, Nr); the result is dropped.
   void SetNrCols(Integer Nc);
   void SetNrRows(Integer Nr);
@@ -159,7 +159,7 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   Integer AllocRowsBy() const { return FAllocRowsBy; }
   void SetAllocRowsBy(Integer Value) { FAllocRowsBy = Value; }
   // The number of rows storage exists for: at least NrOfRows.
-  Integer RowsAllocated() const { return FRAllocated; }
+  Integer RowsAllocated() const { return FTable.RAllocated; }
 
   // Makes the table Nc columns (plus column 0) by Nr rows. The current size gives true and
   // changes nothing (no event); Nc or Nr below 1 gives false and changes nothing. Otherwise the
@@ -228,7 +228,7 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // --- Pool --------------------------------------------------------------------------------------
 
   // The number of pool pages, at least 1.
-  Integer NumBuffers() const { return static_cast<Integer>(FStgPool.size()); }
+  Integer NumBuffers() const { return static_cast<Integer>(FTable.StgPool.size()); }
   // Packs every page in place: the texts of the cells in page p are copied one after another from
   // offset 1 (columns 0..NrOfColumns, rows in physical order) and the cells follow them; the page
   // count stays. Every cell keeps its text. No event. Time is linear in the cells and pages; the
@@ -332,6 +332,7 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
 
  private:
   using TColumn = std::vector<Cardinal>;
+  struct TTable;  // below
 
   std::string_view CellBytes(Integer c, Integer p) const;  // p: physical row
   void StoreBytes(Integer c, Integer p, std::string_view s);
@@ -342,7 +343,7 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   void FitStorage(Integer Nc, Integer Alloc) noexcept;
   void ResetSortIndex() noexcept;  // and counts a change of the order
   void ReportProgress(Integer PercentDone);
-  void ResetFreeSearch() noexcept { FFreeFrom.fill(0); }
+  void ResetFreeSearch() noexcept { FTable.FreeFrom.fill(0); }
   // What a sort keeps for its hook: a copy of OnBeforeSortExchange as it stood at replacement
   // count Edits (so that a handler may replace itself) and key buffers reused across comparisons.
   struct TSortHook {
@@ -356,18 +357,57 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // folded; H.Text holds the cell's text.
   void SortKey(Integer c, Integer p, TSortHook& H, String& Key);
   bool ReadElement(TextFile& F);
-  void SwapContents(TStringArray& Other) noexcept;
+  void SwapContents(TTable& Other) noexcept;  // and counts a change of everything
 
-  Integer FNCol = 1;
-  Integer FNRow = 1;
-  Integer FAllocRowsBy = 10;
-  Integer FRAllocated = 0;
-  std::vector<Integer> FFirstFree;
-  std::vector<TColumn> FPoiArray;
-  std::vector<Integer> FSortIx;
-  std::vector<std::unique_ptr<TStringPool>> FStgPool;
-  std::vector<Byte> FRowAttrib;
-  std::vector<Byte> FColAttrib;
+  // The pool's pages; a copy copies every page.
+  struct TPages : std::vector<std::unique_ptr<TStringPool>> {
+    TPages() = default;
+    TPages(const TPages& Other);
+    TPages& operator=(const TPages& Other);
+    TPages(TPages&&) noexcept = default;
+    TPages& operator=(TPages&&) noexcept = default;
+    ~TPages() = default;
+  };
+  // Everything that makes up the table's contents, so that a copy (Assign) and a swap (a file
+  // read, Assign) take all of it: the defaulted copy and std::swap see every member.
+  struct TTable {
+    Integer NCol = 1;
+    Integer NRow = 1;
+    Integer RAllocated = 0;
+    std::vector<Integer> FirstFree;  // per page
+    std::vector<TColumn> PoiArray;   // columns 0..NCol, a cell address per physical row
+    std::vector<Integer> SortIx;     // display row - 1 -> physical row
+    TPages StgPool;
+    std::vector<Byte> RowAttrib;  // per physical row
+    std::vector<Byte> ColAttrib;  // columns 1..NCol
+    // Bookkeeping that only saves time. The vectors may hold more than RowsAllocated rows; rows
+    // beyond NrOfRows are always empty with attribute 0 and show themselves in the sort index.
+    bool SortIdentity = true;  // the display order is known to be the physical one
+    // FreeFrom[n]: no page before it (0-based) has room for a text of length n. Free space only
+    // shrinks between Clear and GarbageCollection, so each search for room starts there.
+    std::array<Integer, 256> FreeFrom{};
+  };
+
+  // The index arithmetic: display rows r and physical rows p run from 1, columns c from 0.
+  bool ValidRow(Integer r) const { return r >= 1 && r <= FTable.NRow; }
+  bool ValidCell(Integer c, Integer r) const { return c >= 0 && c <= FTable.NCol && ValidRow(r); }
+  // The physical row shown at display row r (ValidRow(r)), and its entry in the sort index.
+  Integer PhysicalRow(Integer r) const { return FTable.SortIx[static_cast<std::size_t>(r - 1)]; }
+  Integer& SortEntry(Integer r) { return FTable.SortIx[static_cast<std::size_t>(r - 1)]; }
+  // The pool address of cell (c, p) and the attributes of physical row p and column c (1..NCol).
+  Cardinal CellAt(Integer c, Integer p) const {
+    return FTable.PoiArray[static_cast<std::size_t>(c)][static_cast<std::size_t>(p - 1)];
+  }
+  Cardinal& CellAt(Integer c, Integer p) {
+    return FTable.PoiArray[static_cast<std::size_t>(c)][static_cast<std::size_t>(p - 1)];
+  }
+  Byte& RowAttribAt(Integer p) { return FTable.RowAttrib[static_cast<std::size_t>(p - 1)]; }
+  Byte RowAttribAt(Integer p) const { return FTable.RowAttrib[static_cast<std::size_t>(p - 1)]; }
+  Byte& ColAttribAt(Integer c) { return FTable.ColAttrib[static_cast<std::size_t>(c - 1)]; }
+  Byte ColAttribAt(Integer c) const { return FTable.ColAttrib[static_cast<std::size_t>(c - 1)]; }
+
+  TTable FTable;
+  Integer FAllocRowsBy = 10;  // a setting, not contents: a file read keeps it
   TBeforeSortExchgEvent FOnBefSortExc;
   TOnPercentDoneEvent FOnPercentDone;
   // Counts the settings of the display order by anything but a running sort (every reset,
@@ -375,13 +415,7 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // count moved has lost the order to a handler and ends.
   std::uint64_t FOrderEdits = 0;
   std::uint64_t FHookEdits = 0;  // counts replacements of OnBeforeSortExchange
-  // Bookkeeping that only saves time. The vectors may hold more than RowsAllocated rows; rows
-  // beyond NrOfRows are always empty with attribute 0 and show themselves in the sort index.
-  bool FSortIdentity = true;  // the display order is known to be the physical one
-  std::uint64_t FEdits = 0;   // counts changes of cells, pool and storage, so a sort sees them
-  // FFreeFrom[n]: no page before it (0-based) has room for a text of length n. Free space only
-  // shrinks between Clear and GarbageCollection, so each search for room starts there.
-  std::array<Integer, 256> FFreeFrom{};
+  std::uint64_t FEdits = 0;      // counts changes of cells, pool and storage, so a sort sees them
 };
 
 }  // namespace vyn

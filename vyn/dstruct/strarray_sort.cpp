@@ -184,21 +184,21 @@ int TStringArray::CompareByHook(Integer Pa, Integer Pb, Integer Col, Integer Col
 
 void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
   ReportProgress(0);
-  const Integer N = FNRow;
+  const Integer N = FTable.NRow;
   Int64 Total = N;  // comparisons of the passes down to gap 1, and one more pass of gap 1
   for (Integer G = N; G > 1;) {
     G = NextGap(G);
     Total += N - G;
   }
   if (N > 1) {
-    FSortIdentity = false;
+    FTable.SortIdentity = false;
     // The order is this sort's while FOrderEdits stays at Owned: a handler that sets the order
     // ends the sort before its next exchange. Every resize sets it, so N stays the row count.
     const std::uint64_t Owned = ++FOrderEdits;
     // Without a hook the keys are the cells' texts, read straight from the pool; the reader is
     // made again when a handler changed the cells, the pool or the storage.
     const auto ColumnOf = [this](Integer c) {
-      return c >= 0 && c <= FNCol ? FPoiArray[Ix(c)].data() : nullptr;
+      return c >= 0 && c <= FTable.NCol ? FTable.PoiArray[Ix(c)].data() : nullptr;
     };
     std::optional<TKeyReader> Reader;
     std::uint64_t ReaderEdits = 0;
@@ -211,7 +211,7 @@ void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
       G = NextGap(G);
       Swapped = false;
       for (Integer I = 1; I <= N - G; ++I) {
-        const Integer A = FSortIx[Ix(I - 1)], B = FSortIx[Ix(I + G - 1)];
+        const Integer A = PhysicalRow(I), B = PhysicalRow(I + G);
         int Cmp;
         FollowHook(Hook);
         if (Hook.Call) {
@@ -219,14 +219,15 @@ void TStringArray::Sort(Integer Col, Integer ColSec, bool Ascending) {
           if (FOrderEdits != Owned) break;
         } else {
           if (!Reader || ReaderEdits != FEdits) {
-            Reader.emplace(FStgPool, N, ColumnOf(Col), ColSec > 0 ? ColumnOf(ColSec) : nullptr);
+            Reader.emplace(FTable.StgPool, N, ColumnOf(Col),
+                           ColSec > 0 ? ColumnOf(ColSec) : nullptr);
             ReaderEdits = FEdits;
           }
           Cmp = Reader->Compare(A, B);
         }
         if (Ascending ? Cmp > 0 : Cmp < 0) {
-          FSortIx[Ix(I - 1)] = B;
-          FSortIx[Ix(I + G - 1)] = A;
+          SortEntry(I) = B;
+          SortEntry(I + G) = A;
           Swapped = true;
         }
         ++K;
@@ -245,49 +246,47 @@ void TStringArray::UnSort() {
 }
 
 void TStringArray::CommitSorting() {
-  if (FSortIdentity) return;
-  const std::size_t N = Ix(FNRow);
+  if (FTable.SortIdentity) return;
+  const std::size_t N = Ix(FTable.NRow);
   std::vector<Cardinal> Moved;
   std::vector<Byte> Attributes;
   // An order set by SetSortOrder may show a physical row twice: the display rows that repeat one.
   std::vector<Integer> Repeated;
-  try {
+  GuardAllocation<EVYNDStructError>(kStrArrayNoMemory, [&] {
     Moved.resize(N);
     Attributes.resize(N);
     std::vector<bool> Shown(N + 1);
-    for (std::size_t i = 0; i < N; ++i) {
-      if (Shown[Ix(FSortIx[i])]) Repeated.push_back(static_cast<Integer>(i) + 1);
-      Shown[Ix(FSortIx[i])] = true;
+    for (Integer r = 1; r <= FTable.NRow; ++r) {
+      if (Shown[Ix(PhysicalRow(r))]) Repeated.push_back(r);
+      Shown[Ix(PhysicalRow(r))] = true;
     }
-  } catch (const std::bad_alloc&) {
-    throw EVYNDStructError(kStrArrayNoMemory);
+  });
+  for (Integer c = 0; c <= FTable.NCol; ++c) {
+    for (Integer r = 1; r <= FTable.NRow; ++r) Moved[Ix(r - 1)] = CellAt(c, PhysicalRow(r));
+    std::copy(Moved.begin(), Moved.end(), FTable.PoiArray[Ix(c)].begin());
   }
-  for (TColumn& Column : FPoiArray) {
-    for (std::size_t i = 0; i < N; ++i) Moved[i] = Column[Ix(FSortIx[i] - 1)];
-    std::copy(Moved.begin(), Moved.end(), Column.begin());
-  }
-  for (std::size_t i = 0; i < N; ++i) Attributes[i] = FRowAttrib[Ix(FSortIx[i] - 1)];
-  std::copy(Attributes.begin(), Attributes.end(), FRowAttrib.begin());
+  for (Integer r = 1; r <= FTable.NRow; ++r) Attributes[Ix(r - 1)] = RowAttribAt(PhysicalRow(r));
+  std::copy(Attributes.begin(), Attributes.end(), FTable.RowAttrib.begin());
   ResetSortIndex();
   ++FEdits;
   // A repeated row gets copies of the texts, so no two cells share a slot.
   for (const Integer p : Repeated) {
-    for (Integer c = 0; c <= FNCol; ++c) {
+    for (Integer c = 0; c <= FTable.NCol; ++c) {
       const ShortString Text = ShortString::FromBytes(CellBytes(c, p));
-      FPoiArray[Ix(c)][Ix(p - 1)] = 0;
+      CellAt(c, p) = 0;
       StoreBytes(c, p, Text.Bytes());
     }
   }
 }
 
 Integer TStringArray::GetSortOrder(Integer ix) const {
-  return ix >= 1 && ix <= FNRow ? FSortIx[Ix(ix - 1)] : -1;
+  return ValidRow(ix) ? PhysicalRow(ix) : -1;
 }
 
 void TStringArray::SetSortOrder(Integer ix, Integer position) {
-  if (ix < 1 || ix > FNRow || position < 1 || position > FNRow) return;
-  FSortIx[Ix(ix - 1)] = position;
-  FSortIdentity = false;
+  if (!ValidRow(ix) || !ValidRow(position)) return;
+  SortEntry(ix) = position;
+  FTable.SortIdentity = false;
   ++FOrderEdits;
 }
 

@@ -78,12 +78,12 @@ void TStringArray::WriteToOpenXMLFile(TextFile& F, bool CreateHeader, const Stri
   F.WriteLn(u"<!-- TStringArray / VYN Component Suite -->");
   F.WriteLn(u"<strarray sig=\"" + String(detail::kXMLSignature) + u"\" vers=\"" +
             String(detail::kXMLVersion) + u"\" id=\"" + detail::EscapeXML(DataID) + u"\">");
-  F.WriteLn(u"  <numcols val=\"" + IntToStr(FNCol) + u"\" />");
-  F.WriteLn(u"  <numrows val=\"" + IntToStr(FNRow) + u"\" />");
+  F.WriteLn(u"  <numcols val=\"" + IntToStr(FTable.NCol) + u"\" />");
+  F.WriteLn(u"  <numrows val=\"" + IntToStr(FTable.NRow) + u"\" />");
   String Line;
-  for (Integer r = 1; r <= FNRow; ++r) {
-    const Integer p = FSortIx[Ix(r - 1)];
-    for (Integer c = 0; c <= FNCol; ++c) {
+  for (Integer r = 1; r <= FTable.NRow; ++r) {
+    const Integer p = PhysicalRow(r);
+    for (Integer c = 0; c <= FTable.NCol; ++c) {
       const std::string_view Text = CellBytes(c, p);
       if (Text.empty()) continue;
       Line = u"  <cell col=\"" + IntToStr(c) + u"\" row=\"" + IntToStr(r) + u"\">";
@@ -124,7 +124,8 @@ bool TStringArray::ReadElement(TextFile& F) {
             !ReadAttribute(Attributes, u"row", 1, r) || r > Rows) {
           return false;
         }
-        if ((c > FNCol || r > FNRow) && !Resize(GrownTo(FNCol, c, Cols), GrownTo(FNRow, r, Rows))) {
+        if ((c > FTable.NCol || r > FTable.NRow) &&
+            !Resize(GrownTo(FTable.NCol, c, Cols), GrownTo(FTable.NRow, r, Rows))) {
           return false;
         }
         const ShortString Text = detail::UnescapeXML(Contents);
@@ -152,7 +153,7 @@ bool TStringArray::ReadFromOpenXMLFile(TextFile& F, const String& DataID) {
     TStringArray Table(nullptr);
     Table.SetAllocRowsBy(FAllocRowsBy);
     if (!Table.ReadElement(F)) return false;
-    SwapContents(Table);
+    SwapContents(Table.FTable);
   } catch (const EVYNDStructError&) {
     return false;  // memory or pool exhausted
   } catch (const std::bad_alloc&) {
