@@ -1,3 +1,5 @@
+// TStringArray's pool, cells, numbers, dimensions, searching and copying, against hand-worked
+// tables and the pool addresses and events its header documents.
 #include "vyn/dstruct/strarray.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +54,16 @@ TEST(TStringArray, NewArrayHasColumnsZeroAndOneAndOneRow) {
   EXPECT_EQ(A.Elem(0, 1).ToString(), u"zero");
   EXPECT_EQ(A.Elem(1, 1).ToString(), u"one");
   // Out of range: read empty, writes ignored without an event.
-  for (const auto& [c, r] :
-       std::vector<std::pair<Integer, Integer>>{{2, 1}, {-1, 1}, {1, 0}, {1, 2}}) {
-    SCOPED_TRACE(::testing::PrintToString(c) + "," + ::testing::PrintToString(r));
+  struct TCell {
+    const char* Name;
+    Integer c, r;
+  };
+  for (const TCell& Cell :
+       {TCell{.Name = "column past the end", .c = 2, .r = 1},
+        TCell{.Name = "negative column", .c = -1, .r = 1}, TCell{.Name = "row 0", .c = 1, .r = 0},
+        TCell{.Name = "row past the end", .c = 1, .r = 2}}) {
+    SCOPED_TRACE(Cell.Name);
+    const Integer c = Cell.c, r = Cell.r;
     A.SetString(c, r, u"x");
     EXPECT_TRUE(A.Elem(c, r).Empty());
     EXPECT_EQ(A.CellAddress(c, r), 0u);
@@ -207,28 +216,36 @@ TEST(TStringArray, GarbageCollectionKeepsEveryTextAndPacksEachPage) {
 // Numbers and attributes
 
 TEST(TStringArray, AsNumberAndAsInteger) {
-  const struct {
+  struct TRow {
+    const char* Name;
     const char16_t* Text;
     Double Number;
     Integer Int;
-  } Rows[] = {
-      {u" 3,5 ", 3.5, 4},
-      {u"", 0, 0},
-      {u"   ", 0, 0},
-      {u"2.5", 2.5, 2},
-      {u"-2.5", -2.5, -2},
-      {u"-3.5", -3.5, -4},
-      {u"1e12", 1e12, 2147483647},
-      {u"-1e12", -1e12, -2147483647},
-      {u"-2147483648", -2147483648.0, -2147483647},
-      {u"+7", 7, 7},
-      {u"0,25E2", 25, 25},
-      {u".5", 0.5, 0},
-      {u"1.5", 1.5, 2},
+  };
+  const TRow Rows[] = {
+      {.Name = "blanks trimmed, comma as point, 3.5 to even 4",
+       .Text = u" 3,5 ",
+       .Number = 3.5,
+       .Int = 4},
+      {.Name = "empty cell", .Text = u"", .Number = 0, .Int = 0},
+      {.Name = "blanks only", .Text = u"   ", .Number = 0, .Int = 0},
+      {.Name = "2.5 to even 2", .Text = u"2.5", .Number = 2.5, .Int = 2},
+      {.Name = "-2.5 to even -2", .Text = u"-2.5", .Number = -2.5, .Int = -2},
+      {.Name = "-3.5 to even -4", .Text = u"-3.5", .Number = -3.5, .Int = -4},
+      {.Name = "clamped above", .Text = u"1e12", .Number = 1e12, .Int = 2147483647},
+      {.Name = "clamped below", .Text = u"-1e12", .Number = -1e12, .Int = -2147483647},
+      {.Name = "lower bound is -2147483647",
+       .Text = u"-2147483648",
+       .Number = -2147483648.0,
+       .Int = -2147483647},
+      {.Name = "plus sign", .Text = u"+7", .Number = 7, .Int = 7},
+      {.Name = "comma and exponent", .Text = u"0,25E2", .Number = 25, .Int = 25},
+      {.Name = "no integer digit, 0.5 to even 0", .Text = u".5", .Number = 0.5, .Int = 0},
+      {.Name = "1.5 to even 2", .Text = u"1.5", .Number = 1.5, .Int = 2},
   };
   TStringArray A(nullptr);
-  for (const auto& Row : Rows) {
-    SCOPED_TRACE(StringToUtf8(Row.Text));
+  for (const TRow& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
     A.SetString(1, 1, Row.Text);
     EXPECT_EQ(A.AsNumber(1, 1), Row.Number);
     EXPECT_EQ(A.AsInteger(1, 1), Row.Int);
@@ -282,8 +299,15 @@ TEST(TStringArray, ResizeRules) {
   TChangeCounter Changes(A);
   EXPECT_TRUE(A.Resize(1, 1));
   EXPECT_EQ(Changes.Count, 0);
-  for (const auto& [Nc, Nr] : std::vector<std::pair<Integer, Integer>>{{0, 5}, {5, 0}, {-1, 3}}) {
-    EXPECT_FALSE(A.Resize(Nc, Nr));
+  struct TSize {
+    const char* Name;
+    Integer Nc, Nr;
+  };
+  for (const TSize& Bad :
+       {TSize{.Name = "no column", .Nc = 0, .Nr = 5}, TSize{.Name = "no row", .Nc = 5, .Nr = 0},
+        TSize{.Name = "negative columns", .Nc = -1, .Nr = 3}}) {
+    SCOPED_TRACE(Bad.Name);
+    EXPECT_FALSE(A.Resize(Bad.Nc, Bad.Nr));
   }
   EXPECT_EQ(Changes.Count, 0);
   EXPECT_EQ(A.NrOfColumns(), 1);
@@ -479,28 +503,133 @@ TEST(TStringArray, FindCell) {
   A.SetString(0, 2, u"abc");
   A.SetString(2, 3, u"ABC");
   A.SetString(1, 1, u"xbx");
-  const struct {
+  struct TRow {
+    const char* Name;
     const char16_t* Find;
     bool MatchCase, Exact;
     Integer ColLow, ColHigh, RowLow, RowHigh;
     bool Found;
-    Integer Col, Row;
-  } Rows[] = {
-      {u"b", true, false, -1, 0, -1, -1, true, 1, 1},   // -1: every column
-      {u"b", true, false, 0, 0, -1, -1, true, 0, 2},    // column 0 searched
-      {u"b", true, true, -1, -1, -1, -1, false, 0, 0},  // whole cells only
-      {u"abc", true, true, -1, -1, -1, -1, true, 0, 2},
-      {u"abc", false, true, 1, 2, -1, -1, true, 2, 3},  // ABC found without case
-      {u"abc", true, true, 1, 2, -1, -1, false, 0, 0},
-      {u"ABC", false, false, 2, 1, 3, 2, true, 2, 3},  // bounds in either order
-      {u"b", true, false, 0, 2, -1, 2, true, 1, 1},    // only RowLow -1: clamped to 1
-      {u"b", true, false, 0, 9, 2, 99, true, 0, 2},    // clamped highs
-      {u"", true, false, 2, 2, 3, 3, true, 2, 3},      // the empty text is in every cell
-      {u"q", false, false, -1, -1, -1, -1, false, 0, 0},
+    Integer Col = 0, Row = 0;  // compared only when Found
   };
-  for (const auto& R : Rows) {
-    SCOPED_TRACE(StringToUtf8(R.Find) + (R.Exact ? " exact" : "") + " " +
-                 ::testing::PrintToString(R.ColLow) + ".." + ::testing::PrintToString(R.ColHigh));
+  const TRow Rows[] = {
+      {.Name = "ColLow -1 means every column",
+       .Find = u"b",
+       .MatchCase = true,
+       .Exact = false,
+       .ColLow = -1,
+       .ColHigh = 0,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = true,
+       .Col = 1,
+       .Row = 1},
+      {.Name = "column 0 is searched",
+       .Find = u"b",
+       .MatchCase = true,
+       .Exact = false,
+       .ColLow = 0,
+       .ColHigh = 0,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = true,
+       .Col = 0,
+       .Row = 2},
+      {.Name = "exact compares whole cells",
+       .Find = u"b",
+       .MatchCase = true,
+       .Exact = true,
+       .ColLow = -1,
+       .ColHigh = -1,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = false},
+      {.Name = "exact whole cell in column 0",
+       .Find = u"abc",
+       .MatchCase = true,
+       .Exact = true,
+       .ColLow = -1,
+       .ColHigh = -1,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = true,
+       .Col = 0,
+       .Row = 2},
+      {.Name = "ABC found without case",
+       .Find = u"abc",
+       .MatchCase = false,
+       .Exact = true,
+       .ColLow = 1,
+       .ColHigh = 2,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = true,
+       .Col = 2,
+       .Row = 3},
+      {.Name = "ABC not found with case",
+       .Find = u"abc",
+       .MatchCase = true,
+       .Exact = true,
+       .ColLow = 1,
+       .ColHigh = 2,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = false},
+      {.Name = "bounds in either order",
+       .Find = u"ABC",
+       .MatchCase = false,
+       .Exact = false,
+       .ColLow = 2,
+       .ColHigh = 1,
+       .RowLow = 3,
+       .RowHigh = 2,
+       .Found = true,
+       .Col = 2,
+       .Row = 3},
+      {.Name = "only RowLow -1 is clamped to 1",
+       .Find = u"b",
+       .MatchCase = true,
+       .Exact = false,
+       .ColLow = 0,
+       .ColHigh = 2,
+       .RowLow = -1,
+       .RowHigh = 2,
+       .Found = true,
+       .Col = 1,
+       .Row = 1},
+      {.Name = "high bounds clamped",
+       .Find = u"b",
+       .MatchCase = true,
+       .Exact = false,
+       .ColLow = 0,
+       .ColHigh = 9,
+       .RowLow = 2,
+       .RowHigh = 99,
+       .Found = true,
+       .Col = 0,
+       .Row = 2},
+      {.Name = "the empty text is in every cell",
+       .Find = u"",
+       .MatchCase = true,
+       .Exact = false,
+       .ColLow = 2,
+       .ColHigh = 2,
+       .RowLow = 3,
+       .RowHigh = 3,
+       .Found = true,
+       .Col = 2,
+       .Row = 3},
+      {.Name = "absent text",
+       .Find = u"q",
+       .MatchCase = false,
+       .Exact = false,
+       .ColLow = -1,
+       .ColHigh = -1,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = false},
+  };
+  for (const TRow& R : Rows) {
+    SCOPED_TRACE(R.Name);
     Integer Col = -7, Row = -7;
     const bool Found = R.Exact ? A.FindCellExact(R.Find, R.MatchCase, R.ColLow, R.ColHigh, R.RowLow,
                                                  R.RowHigh, Col, Row)
@@ -524,25 +653,95 @@ TEST(TStringArray, FindCellSearchesDisplayRows) {
 TEST(TStringArray, FindCellInSortedColumn) {
   TStringArray A(nullptr);
   FillColumn(A, {u"apple", u"Berry", u"berry", u"BERRY", u"cherry", u"date", u"fig"});
-  const struct {
+  struct TRow {
+    const char* Name;
     const char16_t* Find;
     bool MatchCase;
     Integer Low, High;
     bool Found;
     Integer Row;
-  } Rows[] = {
-      {u"berry", false, -1, -1, true, 2},  // the first of the run
-      {u"BERRY", false, 4, 7, true, 2},    // the run reaches above RowLow
-      {u"berry", true, -1, -1, false, 5},  // not sorted with case: the last midpoint
-      {u"fig", false, -1, -1, true, 7},     {u"apple", false, -1, -1, true, 1},
-      {u"date", false, 6, 6, true, 6},     // a one-row range
-      {u"fig", false, 6, 7, true, 7},      // the last remaining row of a two-row range
-      {u"fig", false, 7, 6, true, 7},      // either order
-      {u"cherry", false, 0, 99, true, 5},  // clamped
-      {u"banana", false, -1, -1, false, 1}, {u"zebra", false, -1, -1, false, 6},
   };
-  for (const auto& R : Rows) {
-    SCOPED_TRACE(StringToUtf8(R.Find) + " " + ::testing::PrintToString(R.Low));
+  const TRow Rows[] = {
+      {.Name = "the first of the run",
+       .Find = u"berry",
+       .MatchCase = false,
+       .Low = -1,
+       .High = -1,
+       .Found = true,
+       .Row = 2},
+      {.Name = "the run reaches above RowLow",
+       .Find = u"BERRY",
+       .MatchCase = false,
+       .Low = 4,
+       .High = 7,
+       .Found = true,
+       .Row = 2},
+      {.Name = "not sorted with case: the last midpoint",
+       .Find = u"berry",
+       .MatchCase = true,
+       .Low = -1,
+       .High = -1,
+       .Found = false,
+       .Row = 5},
+      {.Name = "the last row",
+       .Find = u"fig",
+       .MatchCase = false,
+       .Low = -1,
+       .High = -1,
+       .Found = true,
+       .Row = 7},
+      {.Name = "the first row",
+       .Find = u"apple",
+       .MatchCase = false,
+       .Low = -1,
+       .High = -1,
+       .Found = true,
+       .Row = 1},
+      {.Name = "a one-row range",
+       .Find = u"date",
+       .MatchCase = false,
+       .Low = 6,
+       .High = 6,
+       .Found = true,
+       .Row = 6},
+      {.Name = "the last remaining row of a two-row range",
+       .Find = u"fig",
+       .MatchCase = false,
+       .Low = 6,
+       .High = 7,
+       .Found = true,
+       .Row = 7},
+      {.Name = "bounds in either order",
+       .Find = u"fig",
+       .MatchCase = false,
+       .Low = 7,
+       .High = 6,
+       .Found = true,
+       .Row = 7},
+      {.Name = "bounds clamped",
+       .Find = u"cherry",
+       .MatchCase = false,
+       .Low = 0,
+       .High = 99,
+       .Found = true,
+       .Row = 5},
+      {.Name = "absent, before the end: the last midpoint",
+       .Find = u"banana",
+       .MatchCase = false,
+       .Low = -1,
+       .High = -1,
+       .Found = false,
+       .Row = 1},
+      {.Name = "absent, past the end: the last midpoint",
+       .Find = u"zebra",
+       .MatchCase = false,
+       .Low = -1,
+       .High = -1,
+       .Found = false,
+       .Row = 6},
+  };
+  for (const TRow& R : Rows) {
+    SCOPED_TRACE(R.Name);
     Integer Row = -7;
     EXPECT_EQ(A.FindCellInSortedColumn(R.Find, R.MatchCase, 1, R.Low, R.High, true, Row), R.Found);
     EXPECT_EQ(Row, R.Row);

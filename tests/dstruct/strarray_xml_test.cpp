@@ -91,14 +91,16 @@ TEST(TStringArrayXML, HostileDimensionsFailCleanlyAndChangeNothing) {
     const char* Name;
     std::string Text;
   } Rows[] = {
-      {"largest dimensions", Head + "<numcols val=\"2147483646\"/><numrows val=\"2147483647\"/>"
-                                    "<cell col=\"1\" row=\"1\">x</cell></strarray>"},
-      {"largest dimensions, no cells",
-       Head + "<numcols val=\"2147483646\"/><numrows val=\"2147483647\"/></strarray>"},
-      {"a cell far out", Head + "<numcols val=\"1000000000\"/><numrows val=\"1000000000\"/>"
-                                "<cell col=\"999999999\" row=\"999999999\">x</cell></strarray>"},
-      {"largest column count",
-       Head + "<numcols val=\"2147483647\"/><numrows val=\"1\"/></strarray>"},
+      {.Name = "largest dimensions",
+       .Text = Head + "<numcols val=\"2147483646\"/><numrows val=\"2147483647\"/>"
+                      "<cell col=\"1\" row=\"1\">x</cell></strarray>"},
+      {.Name = "largest dimensions, no cells",
+       .Text = Head + "<numcols val=\"2147483646\"/><numrows val=\"2147483647\"/></strarray>"},
+      {.Name = "a cell far out",
+       .Text = Head + "<numcols val=\"1000000000\"/><numrows val=\"1000000000\"/>"
+                      "<cell col=\"999999999\" row=\"999999999\">x</cell></strarray>"},
+      {.Name = "largest column count",
+       .Text = Head + "<numcols val=\"2147483647\"/><numrows val=\"1\"/></strarray>"},
   };
   TScratch Dir;
   for (const auto& Row : Rows) {
@@ -239,36 +241,53 @@ TEST(TStringArray, XMLReadRefusesWhatIsNotOursAndChangesNothing) {
     std::string Text;
     bool Ok;
   } Rows[] = {
-      {"unknown tags skipped",
-       Head + "<numcols val=\"2\"/><note>hi <b>there</b></note>\n<numrows val=\"1\"/>"
-              "<cell col=\"2\" row=\"1\">ok</cell><other/></strarray>",
-       true},
-      {"inner layout free", Head + "<NUMROWS val = 1 />\n<numcols val=\"1\"\r\n/>\n</STRARRAY>",
-       true},
-      {"empty file", "", false},
-      {"not ours", "<html><body>strarray vyncsuite</body></html>", false},
-      {"wrong signature", "<strarray sig=\"Other\" vers=\"1.0\">\r\n</strarray>", false},
-      {"wrong version", "<strarray sig=\"VYNCSuite\" vers=\"2.0\">\r\n</strarray>", false},
-      {"no end",
-       Head + "<numcols val=\"1\"/><numrows val=\"1\"/><cell col=\"1\" row=\"1\">a</cell>", false},
-      {"no sizes", Head + "</strarray>", false},
-      {"cell before sizes", Head + "<numcols val=\"1\"/><cell col=\"1\" row=\"1\">a</cell>", false},
-      {"column out of range",
-       Head +
+      {.Name = "unknown tags skipped",
+       .Text = Head + "<numcols val=\"2\"/><note>hi <b>there</b></note>\n<numrows val=\"1\"/>"
+                      "<cell col=\"2\" row=\"1\">ok</cell><other/></strarray>",
+       .Ok = true},
+      {.Name = "inner layout free",
+       .Text = Head + "<NUMROWS val = 1 />\n<numcols val=\"1\"\r\n/>\n</STRARRAY>",
+       .Ok = true},
+      {.Name = "empty file", .Text = "", .Ok = false},
+      {.Name = "not ours", .Text = "<html><body>strarray vyncsuite</body></html>", .Ok = false},
+      {.Name = "wrong signature",
+       .Text = "<strarray sig=\"Other\" vers=\"1.0\">\r\n</strarray>",
+       .Ok = false},
+      {.Name = "wrong version",
+       .Text = "<strarray sig=\"VYNCSuite\" vers=\"2.0\">\r\n</strarray>",
+       .Ok = false},
+      {.Name = "no end",
+       .Text = Head + "<numcols val=\"1\"/><numrows val=\"1\"/><cell col=\"1\" row=\"1\">a</cell>",
+       .Ok = false},
+      {.Name = "no sizes", .Text = Head + "</strarray>", .Ok = false},
+      {.Name = "cell before sizes",
+       .Text = Head + "<numcols val=\"1\"/><cell col=\"1\" row=\"1\">a</cell>",
+       .Ok = false},
+      {.Name = "column out of range",
+       .Text =
+           Head +
            "<numcols val=\"1\"/><numrows val=\"1\"/><cell col=\"2\" row=\"1\">a</cell></strarray>",
-       false},
-      {"row 0",
-       Head +
+       .Ok = false},
+      {.Name = "row 0",
+       .Text =
+           Head +
            "<numcols val=\"1\"/><numrows val=\"1\"/><cell col=\"1\" row=\"0\">a</cell></strarray>",
-       false},
-      {"bad number", Head + "<numcols val=\"x\"/><numrows val=\"1\"/></strarray>", false},
-      {"zero columns", Head + "<numcols val=\"0\"/><numrows val=\"1\"/></strarray>", false},
-      {"twice", Head + "<numcols val=\"1\"/><numcols val=\"1\"/><numrows val=\"1\"/></strarray>",
-       false},
-      {"more cells than any memory holds",
-       Head + "<numcols val=\"2147483647\"/><numrows val=\"2147483647\"/></strarray>", false},
-      {"largest count", Head + "<numcols val=\"2147483647\"/><numrows val=\"1\"/></strarray>",
-       false},
+       .Ok = false},
+      {.Name = "bad number",
+       .Text = Head + "<numcols val=\"x\"/><numrows val=\"1\"/></strarray>",
+       .Ok = false},
+      {.Name = "zero columns",
+       .Text = Head + "<numcols val=\"0\"/><numrows val=\"1\"/></strarray>",
+       .Ok = false},
+      {.Name = "twice",
+       .Text = Head + "<numcols val=\"1\"/><numcols val=\"1\"/><numrows val=\"1\"/></strarray>",
+       .Ok = false},
+      {.Name = "more cells than any memory holds",
+       .Text = Head + "<numcols val=\"2147483647\"/><numrows val=\"2147483647\"/></strarray>",
+       .Ok = false},
+      {.Name = "largest count",
+       .Text = Head + "<numcols val=\"2147483647\"/><numrows val=\"1\"/></strarray>",
+       .Ok = false},
   };
   TScratch Dir;
   for (const auto& R : Rows) {
