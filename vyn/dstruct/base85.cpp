@@ -18,7 +18,9 @@ constexpr Byte kFirstDigit = '!';  // digit 0
 constexpr Byte kLastDigit = 'u';   // digit 84
 constexpr Byte kZeroGroup = 'z';
 constexpr Byte kEndMark = '~';
-constexpr std::size_t kCodecBlock = 64 * 1024;  // multiple of 4
+// Bytes read and written per stream call: large enough that the stream calls cost little beside
+// the coding, a multiple of 4 so that only the last block ends in a partial group.
+constexpr std::size_t kCodecBlock = 64 * 1024;
 
 // Collects output and hands it to the stream in large writes.
 class TBlockWriter {

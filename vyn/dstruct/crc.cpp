@@ -28,8 +28,10 @@ namespace {
 // Tables. Table 0 is the classic byte table; table k gives the effect of a byte followed by k zero
 // bytes, so that eight bytes are folded in with eight independent lookups (slicing by 8).
 
-constexpr Word kCrc16Poly = 0x1021;
-constexpr Cardinal kCrc32PolyReflected = 0xEDB88320;
+constexpr Word kCrc16Poly = 0x1021;                   // x^16 + x^12 + x^5 + 1, CCITT
+constexpr Cardinal kCrc32PolyReflected = 0xEDB88320;  // ISO 3309 polynomial, bit-reflected
+// Eight tables of 1 KiB (CRC-32) take one 64-bit load per step and stay in the first-level cache;
+// more slices give little on current processors.
 constexpr int kSlices = 8;
 
 using TCrc16Tables = std::array<std::array<Word, 256>, kSlices>;
@@ -127,10 +129,14 @@ Cardinal Crc32UpdatePortable(Cardinal Crc, const Byte* P, std::size_t N) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// CRC-32 by carry-less multiplication: four 128-bit lanes are folded forward over 64-byte
-// strides, merged into one lane, and the lane is reduced to 32 bits with a Barrett reduction. The
-// constants are x^n mod P for the fold distances, in the bit-reflected form the reflected CRC
-// needs, computed here from the polynomial.
+// CRC-32 by carry-less multiplication: the folding method of Gopal, Ozturk, Guilford, Wolrich,
+// Feghali, Dixon and Karakoyunlu, "Fast CRC Computation for Generic Polynomials Using PCLMULQDQ
+// Instruction" (Intel white paper 323102, 2009). Four 128-bit lanes are folded forward over
+// 64-byte strides, merged into one lane, and the lane is reduced to 32 bits with a Barrett
+// reduction. The constants are x^n mod P for the fold distances (4 * 128 + 32 and 4 * 128 - 32
+// bits across a stride, 128 +- 32 between lanes, 64 for the last half lane) and floor(x^64 / P),
+// in the bit-reflected form the reflected CRC needs, computed here from the polynomial and checked
+// against the paper's values below.
 
 #if VYN_CPU_X86
 constexpr std::uint64_t kCrc32Poly = 0x104C11DB7;  // with the x^32 term, normal bit order
@@ -175,6 +181,7 @@ static_assert(kK1 == 0x154442BD4 && kK2 == 0x1C6E41596 && kK3 == 0x1751997D0 &&
               kK4 == 0x0CCAA009E && kK5 == 0x163CD6124);
 static_assert(kPolyReflected == 0x1DB710641 && kMu == 0x1F7011641);
 
+// The folding loads four lanes of 16 bytes at once, so shorter inputs go to the tables.
 constexpr std::size_t kClmulMinimum = 64;
 
 inline __attribute__((target("pclmul,sse4.1"), always_inline)) __m128i Fold(__m128i X, __m128i K,
@@ -279,7 +286,7 @@ Cardinal CRC32ofBuffer(const TBytes& Buffer, Integer NumBytes) {
 }
 
 Cardinal CalcCRC32ofFile(const String& FileName) {
-  constexpr std::size_t kFileBlock = 4096;
+  constexpr std::size_t kFileBlock = 4096;  // one page: few system calls, a small stack buffer
   const std::string Host = HostPath(FileName);
   if (Host.empty()) return 0;
   const int Fd = ::open(Host.c_str(), O_RDONLY | O_CLOEXEC);

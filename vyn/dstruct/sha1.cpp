@@ -24,6 +24,7 @@ using detail::LoadBE32;
 
 using TSha1Compress = void (*)(Cardinal* State, const Byte* Blocks, std::size_t BlockCount);
 
+// The initial state and the block size that FIPS 180-4 fixes for SHA-1.
 constexpr Cardinal kSha1Init[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
 constexpr std::size_t kSha1Block = 64;
 
@@ -205,7 +206,7 @@ TSHACode SHA1FromString(const String& Text) {
 }
 
 TSHACode SHA1FromStream(TStream& Stream) {
-  constexpr Int64 kStreamBlock = 1024;
+  constexpr Int64 kStreamBlock = 1024;  // 16 blocks per read: a small stack buffer, few calls
   TSha1 Sha(Sha1Auto());
   Byte Block[kStreamBlock];
   for (;;) {

@@ -96,7 +96,9 @@
 
 namespace vyn {
 
-// Bytes of one page of the string pool; offsets in a page run from 1 to StringPoolSize.
+// Bytes of one page of the string pool; offsets in a page run from 1 to StringPoolSize. 32 KiB: an
+// offset fits the 16 low bits of a cell address, a page holds at least 128 texts of the longest
+// length (255 characters and the length byte), and an empty table costs one such page.
 inline constexpr Integer StringPoolSize = 32768;
 // One page of the string pool.
 using TStringPool = std::array<Byte, StringPoolSize>;
@@ -221,7 +223,10 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // RowLow..RowHigh (both -1: every row; clamped, either order). On a match, row is the first row
   // of the run of equal cells that holds it (which may lie above RowLow) and the result is true;
   // otherwise the result is false and row is the last midpoint the search took (the single row of
-  // a one-row range).
+  // a one-row range). Cost: about log2(n) comparisons over the n rows of the range, plus one for
+  // each equal cell above the match when the search walks back to the first of the run, so a column
+  // of n equal cells costs n comparisons; each comparison converts the cell to UTF-16 (and folds
+  // it).
   bool FindCellInSortedColumn(const String& FindStr, bool MatchCase, Integer ColIx, Integer RowLow,
                               Integer RowHigh, bool ColIsAscending, Integer& row) const;
 
@@ -249,7 +254,12 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // by column ColSec (when ColSec > 0), ascending or descending. Cells do not move; only the sort
   // index is permuted. The keys are the cells' texts passed through BeforeSortExchange, compared
   // by UTF-16 code units with A..Z folded, a prefix before its extensions. The method is a comb
-  // sort (shrink factor 1.3) starting from the current display order and is not stable. Progress:
+  // sort (shrink factor 1.3) starting from the current display order and is not stable. Cost: about
+  // N log N comparisons on ordinary data (the passes down to gap 1 make about log_1.3 N passes of
+  // fewer than N comparisons each, and the passes of gap 1 that follow are few), but no bound
+  // better than N^2 in the worst case; no memory beyond the sort index, and without a hook 8 bytes
+  // per row for the packed key prefixes (skipped when memory is short). With a hook every
+  // comparison calls it twice (four times when ColSec decides) and builds the keys anew. Progress:
   // OnPercentDone receives 0 first, the share of comparisons made after each pass (which can
   // exceed 100 when several passes of gap 1 are needed) and 100 last. OnChange fires once after
   // the passes when the table has more than one row. A column out of range reads empty keys.
@@ -407,7 +417,9 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   Byte ColAttribAt(Integer c) const { return FTable.ColAttrib[static_cast<std::size_t>(c - 1)]; }
 
   TTable FTable;
-  Integer FAllocRowsBy = 10;  // a setting, not contents: a file read keeps it
+  // A setting, not contents (a file read keeps it). 10 rows by default: small tables stay small,
+  // and the storage grows amortised anyway (see GrowTo).
+  Integer FAllocRowsBy = 10;
   TBeforeSortExchgEvent FOnBefSortExc;
   TOnPercentDoneEvent FOnPercentDone;
   // Counts the settings of the display order by anything but a running sort (every reset,

@@ -135,7 +135,9 @@ Integer Percent(Int64 K, Int64 Total) {
   return static_cast<Integer>(std::min<Int64>(Q, kMaxInteger));
 }
 
-// The next comb-sort gap: g / 1.3 truncated, at least 1.
+// The next comb-sort gap: g / 1.3 truncated, at least 1. 1.3 is the shrink factor Lacey and Box
+// found best by experiment ("A Fast, Easy Sort", Byte, April 1991): smaller factors make more
+// passes, larger ones leave more work to the passes of gap 1.
 Integer NextGap(Integer G) {
   return std::max<Integer>(1, static_cast<Integer>(Int64{10} * G / 13));
 }
