@@ -169,7 +169,7 @@ const std::vector<std::string>& SortKeys(std::size_t Prefix) {
 }
 
 char FoldAZ(char C) {
-  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+  return static_cast<char>(vyn::AsciiLower(static_cast<unsigned char>(C)));
 }
 
 // A before B with A..Z folded, then by code unit (unsigned), a prefix first.
