@@ -1,6 +1,7 @@
 // TBitFld::CountTrueBits on a field of 10^8 bits beside a byte-table loop (the classic 256-entry
 // table of bit counts, summed one byte at a time) over the same bits. Both report the bytes of
-// the field per second; the counter "bits_set" shows that both count the same field.
+// the field per second; the counter "bits_set" shows the count, and the peer's run first checks
+// that it counts what CountTrueBits counts.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "vyn/dstruct/bitfield.h"
+
+#include "bench_check.h"
 
 namespace {
 
@@ -57,12 +60,21 @@ void BM_CountTrueBits(benchmark::State& State) {
 }
 BENCHMARK(BM_CountTrueBits)->Unit(benchmark::kMillisecond);
 
+std::int64_t ByteTableCount(const std::vector<std::uint8_t>& Bytes) {
+  std::int64_t N = 0;
+  for (const std::uint8_t B : Bytes) N += kByteBits[B];
+  return N;
+}
+
 void BM_ByteTableLoop(benchmark::State& State) {
   const TSample& S = Sample();
+  if (!vyn::bench::SameResult(State, std::int64_t{S.Field.CountTrueBits()},
+                              ByteTableCount(S.Bytes))) {
+    return;
+  }
   std::int64_t N = 0;
   for (auto _ : State) {
-    N = 0;
-    for (const std::uint8_t B : S.Bytes) N += kByteBits[B];
+    N = ByteTableCount(S.Bytes);
     benchmark::DoNotOptimize(N);
   }
   State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations()) * (kPositions / 8));

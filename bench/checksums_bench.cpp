@@ -4,7 +4,9 @@
 // - SHA1FromStream over a 64 MiB memory stream beside OpenSSL's SHA1() over the same bytes, and
 //   the portable path beside both;
 // - EncodeASCII85 and DecodeASCII85 over a 64 MiB memory stream beside memcpy of the same buffer.
-// The processor paths are used when this machine has them; the label of each run says which.
+// The processor paths are used when this machine has them; the label of each run says which. Every
+// peer and every portable path first computes its result over the same bytes and must agree with
+// the library's (base-85 decoding must give the bytes back); otherwise the run reports an error.
 #include <benchmark/benchmark.h>
 #include <openssl/sha.h>
 #include <zlib.h>
@@ -16,10 +18,13 @@
 #include "vyn/dstruct/detail/checksum_paths.h"
 #include "vyn/dstruct/dstruct.h"
 
+#include "bench_check.h"
+
 namespace {
 
 using vyn::Byte;
 using vyn::TBytes;
+using vyn::bench::SameResult;
 
 constexpr std::size_t kCrcBytes = 1 << 20;
 constexpr std::size_t kStreamBytes = 64 << 20;
@@ -53,8 +58,17 @@ void BM_CRC32ofBuffer(benchmark::State& State) {
 }
 BENCHMARK(BM_CRC32ofBuffer);
 
+vyn::Cardinal LibraryCrc32(const TBytes& Data) {
+  return vyn::CRC32ofBuffer(Data, static_cast<vyn::Integer>(Data.size()));
+}
+
 void BM_Crc32PortablePath(benchmark::State& State) {
   const TBytes& Data = RandomData(kCrcBytes);
+  if (!SameResult(State, LibraryCrc32(Data),
+                  ~vyn::detail::Crc32Update(0xFFFFFFFF, Data.data(), Data.size(),
+                                            vyn::detail::TCodePath::Portable))) {
+    return;
+  }
   for (auto _ : State) {
     benchmark::DoNotOptimize(vyn::detail::Crc32Update(0xFFFFFFFF, Data.data(), Data.size(),
                                                       vyn::detail::TCodePath::Portable));
@@ -65,6 +79,10 @@ BENCHMARK(BM_Crc32PortablePath);
 
 void BM_zlib_crc32(benchmark::State& State) {
   const TBytes& Data = RandomData(kCrcBytes);
+  if (!SameResult(State, LibraryCrc32(Data),
+                  crc32(0L, Data.data(), static_cast<uInt>(Data.size())))) {
+    return;
+  }
   for (auto _ : State) {
     benchmark::DoNotOptimize(crc32(0L, Data.data(), static_cast<uInt>(Data.size())));
   }
@@ -104,9 +122,10 @@ BENCHMARK(BM_CRC16ofBuffer);
 
 void BM_Crc16OneTableByteLoop(benchmark::State& State) {
   const TBytes& Data = RandomData(kCrcBytes);
-  if (ByteLoopCrc16(Data.data(), Data.size()) !=
-      vyn::CRC16ofBuffer(Data, static_cast<vyn::Integer>(Data.size()), vyn::crcZModem)) {
-    State.SkipWithError("the peer computes another CRC");
+  if (!SameResult(State,
+                  vyn::CRC16ofBuffer(Data, static_cast<vyn::Integer>(Data.size()), vyn::crcZModem),
+                  ByteLoopCrc16(Data.data(), Data.size()))) {
+    return;
   }
   for (auto _ : State) benchmark::DoNotOptimize(ByteLoopCrc16(Data.data(), Data.size()));
   SetBytes(State, kCrcBytes);
@@ -135,6 +154,11 @@ BENCHMARK(BM_SHA1FromStream)->Unit(benchmark::kMillisecond);
 
 void BM_Sha1PortablePath(benchmark::State& State) {
   const TBytes& Data = RandomData(kStreamBytes);
+  if (!SameResult(
+          State, vyn::SHA1FromStream(StreamOf(Data)),
+          vyn::detail::Sha1OfBytes(Data.data(), Data.size(), vyn::detail::TCodePath::Portable))) {
+    return;
+  }
   for (auto _ : State) {
     benchmark::DoNotOptimize(
         vyn::detail::Sha1OfBytes(Data.data(), Data.size(), vyn::detail::TCodePath::Portable));
@@ -146,6 +170,11 @@ BENCHMARK(BM_Sha1PortablePath)->Unit(benchmark::kMillisecond);
 void BM_OpenSSL_SHA1(benchmark::State& State) {
   const TBytes& Data = RandomData(kStreamBytes);
   unsigned char Digest[SHA_DIGEST_LENGTH];
+  SHA1(Data.data(), Data.size(), Digest);
+  vyn::TSHACode Peer;
+  static_assert(sizeof Peer == SHA_DIGEST_LENGTH);
+  std::memcpy(Peer.data(), Digest, sizeof Digest);
+  if (!SameResult(State, vyn::SHA1FromStream(StreamOf(Data)), Peer)) return;
   for (auto _ : State) {
     SHA1(Data.data(), Data.size(), Digest);
     benchmark::DoNotOptimize(Digest);
@@ -171,6 +200,12 @@ void BM_DecodeASCII85(benchmark::State& State) {
   const TBytes& Data = RandomData(kStreamBytes);
   vyn::TMemoryStream Text, Out;
   vyn::EncodeASCII85(StreamOf(Data), Text);
+  Text.SetPosition(0);
+  if (vyn::DecodeASCII85(Text, Out) != 0 || Out.Size() != static_cast<vyn::Int64>(Data.size()) ||
+      std::memcmp(Out.Memory(), Data.data(), Data.size()) != 0) {
+    State.SkipWithError("decoding does not give the encoded bytes back");
+    return;
+  }
   for (auto _ : State) {
     Text.SetPosition(0);
     Out.SetPosition(0);

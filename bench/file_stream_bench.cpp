@@ -1,5 +1,6 @@
 // Reading a file one byte per call: TFileStream::Read beside std::ifstream::get on the same
-// 64 MiB file, which is created once in a temporary directory and removed at exit.
+// 64 MiB file, which is created once in a temporary directory and removed at exit. Both sum the
+// bytes they read; the peer's run first checks that its sum is the library's.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,6 +14,7 @@
 #include "vyn/platform/stream.h"
 #include "vyn/platform/strings.h"
 
+#include "bench_check.h"
 #include "bench_files.h"
 
 namespace {
@@ -36,29 +38,33 @@ const vyn::bench::TBenchFile& BenchFile() {
   return File;
 }
 
-void BM_TFileStream_ReadByte(benchmark::State& State) {
-  const vyn::String Name = vyn::Utf8ToString(BenchFile().Path());
-  for (auto _ : State) {
-    vyn::TFileStream Stream(Name, vyn::fmOpenRead);
-    vyn::Byte B = 0;
-    std::uint64_t Sum = 0;
-    while (Stream.Read(&B, 1) == 1) Sum += B;
-    benchmark::DoNotOptimize(Sum);
+// The sum of the file's bytes, read one byte per call by the library and by the peer.
+std::uint64_t LibrarySum() {
+  vyn::TFileStream Stream(vyn::Utf8ToString(BenchFile().Path()), vyn::fmOpenRead);
+  vyn::Byte B = 0;
+  std::uint64_t Sum = 0;
+  while (Stream.Read(&B, 1) == 1) Sum += B;
+  return Sum;
+}
+
+std::uint64_t PeerSum() {
+  std::ifstream Stream(BenchFile().Path(), std::ios::binary);
+  std::uint64_t Sum = 0;
+  for (int C = Stream.get(); C != std::char_traits<char>::eof(); C = Stream.get()) {
+    Sum += static_cast<unsigned char>(C);
   }
+  return Sum;
+}
+
+void BM_TFileStream_ReadByte(benchmark::State& State) {
+  for (auto _ : State) benchmark::DoNotOptimize(LibrarySum());
   State.SetBytesProcessed(State.iterations() * kFileSize);
 }
 BENCHMARK(BM_TFileStream_ReadByte)->Unit(benchmark::kMillisecond);
 
 void BM_Ifstream_Get(benchmark::State& State) {
-  const std::string& Path = BenchFile().Path();
-  for (auto _ : State) {
-    std::ifstream Stream(Path, std::ios::binary);
-    std::uint64_t Sum = 0;
-    for (int C = Stream.get(); C != std::char_traits<char>::eof(); C = Stream.get()) {
-      Sum += static_cast<unsigned char>(C);
-    }
-    benchmark::DoNotOptimize(Sum);
-  }
+  if (!vyn::bench::SameResult(State, LibrarySum(), PeerSum())) return;
+  for (auto _ : State) benchmark::DoNotOptimize(PeerSum());
   State.SetBytesProcessed(State.iterations() * kFileSize);
 }
 BENCHMARK(BM_Ifstream_Get)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // Fixed notation: strff and FormatData beside snprintf("%*.*Lf") producing the same field for the
 // same values. Each run formats a table of 4096 random values; the reported time is per value.
 // The peer writes 8-bit text into a stack buffer, where strff and FormatData return a new UTF-16
-// String, round halves away from zero and never consult the locale.
+// String, round halves away from zero and never consult the locale. The peer's run first checks
+// that it writes strff's field for every value of its table, bar exact halves and negative values
+// that round to zero (no sign from strff).
 //
 // Arguments: the decimals and the magnitude class (0: |x| < 1000, 1: |x| < 1E7, 2: 1E20..1E30,
 // where the 64-bit fast path gives way to the exact multi-word path).
@@ -9,10 +11,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "vyn/platform/strings.h"
 #include "vyn/text/format.h"
+
+#include "bench_check.h"
 
 namespace {
 
@@ -60,9 +67,37 @@ void BM_FormatData(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations());
 }
 
+// Whether strff and the peer may differ on X with D decimals by their documented rules: at an exact
+// half strff rounds away from zero and snprintf to even, and a negative value that rounds to zero
+// gets no sign from strff. (80 more decimals hold the whole expansion of these doubles.)
+bool DocumentedDifference(double X, int D) {
+  char Full[512], Short[512];
+  std::snprintf(Full, sizeof Full, "%.*f", D + 80, X);
+  const char* Tail = std::strchr(Full, '.') + 1 + D;
+  const bool Half = Tail[0] == '5' && std::strspn(Tail + 1, "0") == std::strlen(Tail + 1);
+  std::snprintf(Short, sizeof Short, "%.*f", D, X);
+  const bool NegativeZero =
+      Short[0] == '-' && std::strspn(Short + 1, "0.") == std::strlen(Short + 1);
+  return Half || NegativeZero;
+}
+
+// The number of values of V on which the peer's field differs from strff's, outside the
+// documented differences.
+int PeerDisagreements(const std::vector<double>& V, int D) {
+  int Count = 0;
+  char Buf[512];
+  for (const double X : V) {
+    if (DocumentedDifference(X, D)) continue;
+    std::snprintf(Buf, sizeof Buf, "%*.*Lf", kWidth, D, static_cast<long double>(X));
+    Count += vyn::StringToUtf8(vyn::strff(X, kWidth, D)) != Buf;
+  }
+  return Count;
+}
+
 void BM_snprintf(benchmark::State& State) {
   const auto V = Values(static_cast<int>(State.range(1)));
   const int D = static_cast<int>(State.range(0));
+  if (!vyn::bench::SameResult(State, 0, PeerDisagreements(V, D))) return;
   char Buf[512];
   std::size_t I = 0;
   for (auto _ : State) {

@@ -14,6 +14,8 @@
 
 #include "vyn/text/grep.h"
 
+#include "bench_check.h"
+
 namespace {
 
 constexpr std::size_t kTextChars = std::size_t{1} << 20;
@@ -71,21 +73,29 @@ TCase& Literal() {
   return C;
 }
 
-void RunGrep(benchmark::State& State, TCase& C) {
+// Whether TGrep and std::regex find the same match in C (positions from 1 for TGrep, from 0 for
+// std::regex); a disagreement ends State with an error. Both runs of a pair check it first.
+bool SameMatch(benchmark::State& State, TCase& C) {
   vyn::TGrep Grep(nullptr);
   Grep.SetRegExp(C.Pattern);
   std::smatch M;
   const bool PeerFound = std::regex_search(C.Text, M, C.Regex);
-  if (!Grep.MatchString(C.Wide) || !PeerFound || Grep.MatchStartPos() != M.position(0) + 1 ||
-      Grep.MatchEndPos() != M.position(0) + M.length(0)) {
-    State.SkipWithError("TGrep and std::regex disagree");
-    return;
-  }
+  const bool Same = Grep.MatchString(C.Wide) && PeerFound &&
+                    Grep.MatchStartPos() == M.position(0) + 1 &&
+                    Grep.MatchEndPos() == M.position(0) + M.length(0);
+  return vyn::bench::SameResult(State, true, Same, "TGrep and std::regex disagree");
+}
+
+void RunGrep(benchmark::State& State, TCase& C) {
+  if (!SameMatch(State, C)) return;
+  vyn::TGrep Grep(nullptr);
+  Grep.SetRegExp(C.Pattern);
   for (auto _ : State) benchmark::DoNotOptimize(Grep.MatchString(C.Wide));
   State.SetItemsProcessed(static_cast<std::int64_t>(State.iterations() * C.Wide.size()));
 }
 
 void RunPeer(benchmark::State& State, TCase& C) {
+  if (!SameMatch(State, C)) return;
   for (auto _ : State) {
     std::smatch M;
     benchmark::DoNotOptimize(std::regex_search(C.Text, M, C.Regex));

@@ -2,7 +2,8 @@
 // straightforward std::u16string find loop, on the same text of 2^20 characters that holds about
 // 100,000 occurrences of the searched word. Both replacements build a new string; both report
 // characters of the input per second. The ignore-case runs have no peer: they show the cost of
-// folding ASCII case on top of the same search.
+// folding ASCII case on top of the same search. Each peer run first checks that the peer gives
+// the library's result (the same new text, the same count).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "vyn/text/toolbox.h"
+
+#include "bench_check.h"
 
 namespace {
 
@@ -93,6 +96,10 @@ BENCHMARK(BM_ReplaceStringInStringIgnoreCase)->Unit(benchmark::kMillisecond);
 
 void BM_PeerFindReplaceLoop(benchmark::State& State) {
   const TSample& S = Sample();
+  if (!vyn::bench::SameResult(State, vyn::ReplaceStringInString(S.Text, kOld, kNew, false),
+                              PeerReplace(S.Text, kOld, kNew))) {
+    return;
+  }
   for (auto _ : State) benchmark::DoNotOptimize(PeerReplace(S.Text, kOld, kNew));
   SetCounters(State);
 }
@@ -114,6 +121,10 @@ BENCHMARK(BM_CountStringInStringIgnoreCase)->Unit(benchmark::kMillisecond);
 
 void BM_PeerFindCountLoop(benchmark::State& State) {
   const TSample& S = Sample();
+  if (!vyn::bench::SameResult(State, vyn::CountStringInString(kOld, S.Text, true),
+                              PeerCount(kOld, S.Text))) {
+    return;
+  }
   for (auto _ : State) benchmark::DoNotOptimize(PeerCount(kOld, S.Text));
   SetCounters(State);
 }

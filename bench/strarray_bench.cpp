@@ -19,7 +19,8 @@
 // the table, a fresh copy for the peer, both outside the timed part. The aim is at most 5 times
 // std::sort's time. The argument is the length of a prefix that every key shares (0: the plain
 // 8-character keys; 12: 20-character keys that differ only after their 12th character, so no
-// comparison is settled by the first 8 characters).
+// comparison is settled by the first 8 characters). The peer's run first checks that std::sort
+// leaves the keys in the order Sort shows them (A..Z folded, as both sorts see them).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -34,6 +35,8 @@
 
 #include "vyn/dstruct/strarray.h"
 #include "vyn/platform/strings.h"
+
+#include "bench_check.h"
 
 namespace {
 
@@ -166,7 +169,7 @@ const std::vector<std::string>& SortKeys(std::size_t Prefix) {
 }
 
 char FoldAZ(char C) {
-  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+  return static_cast<char>(vyn::AsciiLower(static_cast<unsigned char>(C)));
 }
 
 // A before B with A..Z folded, then by code unit (unsigned), a prefix first.
@@ -176,12 +179,36 @@ bool LessFolded(const std::string& A, const std::string& B) {
   });
 }
 
-void BM_StringArraySort(benchmark::State& State) {
-  const std::vector<std::string>& Keys = SortKeys(static_cast<std::size_t>(State.range(0)));
-  vyn::TStringArray Table(nullptr);
+void FillTable(vyn::TStringArray& Table, const std::vector<std::string>& Keys) {
   Table.Resize(1, kSortRows);
   for (vyn::Integer R = 1; R <= kSortRows; ++R)
     Table.SetString(1, R, vyn::ShortString::FromBytes(Keys[static_cast<std::size_t>(R - 1)]));
+}
+
+// The keys in the order each sort leaves them, A..Z folded: keys equal when folded are equivalent
+// for both sorts, and neither sort is stable.
+std::vector<std::string> LibraryOrderFolded(const std::vector<std::string>& Keys) {
+  vyn::TStringArray Table(nullptr);
+  FillTable(Table, Keys);
+  Table.Sort(1, 0, true);
+  std::vector<std::string> Out;
+  for (vyn::Integer R = 1; R <= kSortRows; ++R) {
+    Out.emplace_back(Table.GetString(1, R).Bytes());
+    std::transform(Out.back().begin(), Out.back().end(), Out.back().begin(), FoldAZ);
+  }
+  return Out;
+}
+
+std::vector<std::string> PeerOrderFolded(std::vector<std::string> Keys) {
+  std::sort(Keys.begin(), Keys.end(), LessFolded);
+  for (std::string& Key : Keys) std::transform(Key.begin(), Key.end(), Key.begin(), FoldAZ);
+  return Keys;
+}
+
+void BM_StringArraySort(benchmark::State& State) {
+  const std::vector<std::string>& Keys = SortKeys(static_cast<std::size_t>(State.range(0)));
+  vyn::TStringArray Table(nullptr);
+  FillTable(Table, Keys);
   for (auto _ : State) {
     State.PauseTiming();
     Table.UnSort();
@@ -203,6 +230,7 @@ BENCHMARK(BM_StringArraySort)->Arg(0)->Arg(kMaxSharedPrefix)->Unit(benchmark::kM
 
 void BM_StdSortFolded(benchmark::State& State) {
   const std::vector<std::string>& Keys = SortKeys(static_cast<std::size_t>(State.range(0)));
+  if (!vyn::bench::SameResult(State, LibraryOrderFolded(Keys), PeerOrderFolded(Keys))) return;
   std::vector<std::string> Work;
   for (auto _ : State) {
     State.PauseTiming();

@@ -15,6 +15,7 @@
 #include "vyn/platform/strings.h"
 #include "vyn/streams/streams.h"
 
+#include "bench_check.h"
 #include "bench_files.h"
 
 namespace {
@@ -74,8 +75,41 @@ void BM_ReadLnStream_Mode4(benchmark::State& State) {
 }
 BENCHMARK(BM_ReadLnStream_Mode4)->Unit(benchmark::kMillisecond);
 
-// The peer: std::getline splits at LF and keeps the CR, like mode 0 before its CR removal.
+// What a reader of the whole file found: the lines ended by LF, and the characters of all lines
+// with their terminators and the CR before an LF removed.
+struct TLines {
+  std::int64_t Ended = 0;
+  std::int64_t Chars = 0;
+  bool operator==(const TLines&) const = default;
+};
+
+TLines LibraryLines() {
+  vyn::TFileStream Stream(vyn::Utf8ToString(BenchFile().Path()), vyn::fmOpenRead);
+  TLines R;
+  R.Ended = vyn::CountLinesInStream(Stream);
+  Stream.SetPosition(0);
+  bool AtEnd = false;
+  while (!AtEnd) R.Chars += static_cast<std::int64_t>(vyn::ReadLnStream(Stream, AtEnd, 0).size());
+  return R;
+}
+
+TLines PeerLines() {
+  std::ifstream Stream(BenchFile().Path(), std::ios::binary);
+  std::string Line;
+  TLines R;
+  while (std::getline(Stream, Line)) {
+    const bool Ended = !Stream.eof();
+    if (Ended && !Line.empty() && Line.back() == '\r') Line.pop_back();
+    R.Ended += Ended;
+    R.Chars += static_cast<std::int64_t>(Line.size());
+  }
+  return R;
+}
+
+// The peer: std::getline splits at LF and keeps the CR, like mode 0 before its CR removal. Its run
+// first checks that it finds the library's lines (CountLinesInStream, ReadLnStream mode 0).
 void BM_Ifstream_Getline(benchmark::State& State) {
+  if (!vyn::bench::SameResult(State, LibraryLines(), PeerLines())) return;
   const std::string& Path = BenchFile().Path();
   for (auto _ : State) {
     std::ifstream Stream(Path, std::ios::binary);

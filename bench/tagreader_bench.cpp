@@ -16,6 +16,8 @@
 #include "vyn/platform/strings.h"
 #include "vyn/streams/streams.h"
 
+#include "bench_check.h"
+
 namespace {
 
 constexpr std::string_view kOpen = "<cell id=\"1\">";
@@ -35,15 +37,35 @@ const std::string& Element(std::int64_t MiB) {
   return E;
 }
 
+const std::vector<vyn::String>& Tags() {
+  static const std::vector<vyn::String> List = {u"cell", u"dummy"};
+  return List;
+}
+
+// The contents of the element as the library reads them, and as the peer cuts them.
+vyn::String LibraryContents(const std::string& E) {
+  vyn::TMemoryStream S;
+  S.WriteBuffer(E.data(), static_cast<vyn::Int64>(E.size()));
+  S.SetPosition(0);
+  vyn::String Attributes, Contents;
+  vyn::ReadNextTagInStream(S, Tags(), Attributes, Contents);
+  return Contents;
+}
+
+vyn::String PeerContents(const std::string& E) {
+  const vyn::String Text = vyn::Latin1ToString(E);
+  const std::size_t End = Text.find(u"</CELL>");
+  return End == vyn::String::npos ? vyn::String() : Text.substr(kOpen.size(), End - kOpen.size());
+}
+
 void BM_ReadNextTagInStream(benchmark::State& State) {
   const std::string& E = Element(State.range(0));
   vyn::TMemoryStream S;
   S.WriteBuffer(E.data(), static_cast<vyn::Int64>(E.size()));
-  const std::vector<vyn::String> Tags = {u"cell", u"dummy"};
   vyn::String Attributes, Contents;
   for (auto _ : State) {
     S.SetPosition(0);
-    benchmark::DoNotOptimize(vyn::ReadNextTagInStream(S, Tags, Attributes, Contents));
+    benchmark::DoNotOptimize(vyn::ReadNextTagInStream(S, Tags(), Attributes, Contents));
     if (Contents.size() != E.size() - kOpen.size() - kClose.size()) {
       State.SkipWithError("contents cut at the wrong place");
     }
@@ -53,9 +75,10 @@ void BM_ReadNextTagInStream(benchmark::State& State) {
 BENCHMARK(BM_ReadNextTagInStream)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // The peer: widen all bytes, then one exact find of the closing tag as written (no case folding)
-// and a copy of the contents.
+// and a copy of the contents. Its run first checks that it cuts the contents the library reads.
 void BM_Peer_WidenAndFind(benchmark::State& State) {
   const std::string& E = Element(State.range(0));
+  if (!vyn::bench::SameResult(State, LibraryContents(E), PeerContents(E))) return;
   for (auto _ : State) {
     const vyn::String Text = vyn::Latin1ToString(E);
     const std::size_t End = Text.find(u"</CELL>");

@@ -1,7 +1,9 @@
 // Line reading: TextFile::ReadLn beside std::getline over std::ifstream, on the same ~64 MiB file
 // of short CR LF lines (one line in eight holds non-ASCII letters). Both report bytes of the file
 // per second. The peer does less: it splits at LF only (keeping the CR) and copies bytes without
-// decoding them, where ReadLn decodes UTF-8 into UTF-16 and recognises all three line ends.
+// decoding them, where ReadLn decodes UTF-8 into UTF-16 and recognises all three line ends. The
+// peer's run first checks that it finds the library's lines: as many, and as many UTF-8 bytes
+// once the CR is dropped.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,8 +13,10 @@
 #include <string>
 
 #include "vyn/platform/paths.h"
+#include "vyn/platform/strings.h"
 #include "vyn/platform/textfile.h"
 
+#include "bench_check.h"
 #include "bench_files.h"
 
 namespace {
@@ -63,8 +67,43 @@ void BM_TextFileReadLn(benchmark::State& State) {
 }
 BENCHMARK(BM_TextFileReadLn)->Unit(benchmark::kMillisecond);
 
+// The number of lines and their UTF-8 bytes without line ends, as each reader sees the file.
+struct TLines {
+  std::int64_t Count = 0;
+  std::int64_t Bytes = 0;
+  bool operator==(const TLines&) const = default;
+};
+
+TLines LibraryLines(const TSample& S) {
+  vyn::TextFile F;
+  F.AssignFile(vyn::WindowsPath(S.Path));
+  F.Reset();
+  vyn::String Line;
+  TLines R;
+  while (!F.Eof()) {
+    F.ReadLn(Line);
+    ++R.Count;
+    R.Bytes += static_cast<std::int64_t>(vyn::StringToUtf8(Line).size());
+  }
+  F.CloseFile();
+  return R;
+}
+
+TLines PeerLines(const TSample& S) {
+  std::ifstream In(S.Path, std::ios::binary);
+  std::string Line;
+  TLines R;
+  while (std::getline(In, Line)) {
+    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    ++R.Count;
+    R.Bytes += static_cast<std::int64_t>(Line.size());
+  }
+  return R;
+}
+
 void BM_IfstreamGetline(benchmark::State& State) {
   const TSample& S = Sample();
+  if (!vyn::bench::SameResult(State, LibraryLines(S), PeerLines(S))) return;
   std::string Line;
   for (auto _ : State) {
     std::ifstream In(S.Path, std::ios::binary);

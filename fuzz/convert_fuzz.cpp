@@ -28,9 +28,9 @@ bool Agree(const String& S, T& Value, Try TryF, Raise RaiseF) {
   const bool Ok = TryF(S, Value);
   try {
     const T Raised = RaiseF(S);
-    Check(Ok && Raised == Value);
+    Check(Ok && Raised == Value, "the raising converter disagrees with the Try form");
   } catch (const EConvertError&) {
-    Check(!Ok);
+    Check(!Ok, "the raising converter raised where the Try form succeeded");
   }
   return Ok;
 }
@@ -38,12 +38,12 @@ bool Agree(const String& S, T& Value, Try TryF, Raise RaiseF) {
 void CheckFloat(const String& S) {
   Double D = 0;
   if (!Agree(S, D, TryStrToFloat, StrToFloat)) return;
-  Check(std::isfinite(D));
+  Check(std::isfinite(D), "a converted float is not finite");
   const String Text = FloatToStr(D);
   Double Back = 0;
-  Check(TryStrToFloat(Text, Back));
-  Check(std::fabs(Back - D) <= std::fabs(D) * 1e-14);
-  Check(FloatToStr(Back) == Text);
+  Check(TryStrToFloat(Text, Back), "FloatToStr gave a text that does not read back");
+  Check(std::fabs(Back - D) <= std::fabs(D) * 1e-14, "a float changed on its way through text");
+  Check(FloatToStr(Back) == Text, "FloatToStr of a read-back value gave another text");
   try {
     DateTimeToStr(D);
   } catch (const EConvertError&) {
@@ -55,10 +55,11 @@ void CheckIntegers(const String& S) {
   Agree(S, I, TryStrToInt, StrToInt);
   Int64 L = 0;
   if (!Agree(S, L, TryStrToInt64, StrToInt64)) return;
-  Check(StrToInt64(IntToStr(L)) == L);
+  Check(StrToInt64(IntToStr(L)) == L, "IntToStr does not read back through StrToInt64");
   if (S.find_first_of(u"$xX") == String::npos) {  // decimal: also a floating-point text
     Double D = 0;
-    Check(TryStrToFloat(S, D) && D == static_cast<Double>(L));
+    Check(TryStrToFloat(S, D) && D == static_cast<Double>(L),
+          "a decimal integer text reads as another floating-point value");
   }
 }
 
@@ -80,7 +81,7 @@ void CheckVariant(const String& S) {
     V.AsBoolean();
   } catch (const EConvertError&) {
   }
-  Check(V.AsString() == S);
+  Check(V.AsString() == S, "a variant's string changed on conversion");
 }
 
 }  // namespace

@@ -83,14 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   T.Reset();
   const Integer Result = M.LoadFromOpenFile(T);
   T.CloseFile();
-  Check(Result == 0 || Result == -1 || Result == -2);
+  Check(Result == 0 || Result == -1 || Result == -2, "LoadFromOpenFile returned an unknown status");
   if (Result == -2) {
-    Check(Events == 0 && SentinelIntact(M));
+    Check(Events == 0 && SentinelIntact(M),
+          "a refused file changed the matrix or signalled a change");
     return 0;
   }
-  Check(Events == 2);
-  Check(M.NFeatures() >= 0 && M.NObjects() >= 0);
-  if (Result == -1) Check(M.NFeatures() == 0 && M.NObjects() == 0);
+  Check(Events == 2, "a load signalled other than twice");
+  Check(M.NFeatures() >= 0 && M.NObjects() >= 0, "a load gave a negative size");
+  if (Result == -1)
+    Check(M.NFeatures() == 0 && M.NObjects() == 0, "a failed load left a non-empty matrix");
   if (std::uint64_t(M.NFeatures()) * std::uint64_t(M.NObjects()) > kWalkedValues ||
       M.NFeatures() > kWalkedFeatures) {
     return 0;
@@ -107,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   M.Save(ScratchName());
   TFeatureMatrix Back(nullptr);
-  Check(Back.Load(ScratchName()) == 0);
-  Check(SameMatrix(M, Back));
+  Check(Back.Load(ScratchName()) == 0, "what was saved does not load back");
+  Check(SameMatrix(M, Back), "the matrix changed on a save and load");
   return 0;
 }

@@ -55,14 +55,14 @@ class TReader {
   std::size_t FPos = 0;
 };
 
-// Aborts, after saying which call broke which rule with which arguments.
+// The shared check, which on failure first prints the arguments and the text that broke the rule.
 void Expect(bool Ok, const TInput& In, const char* What, const String& Text) {
   if (Ok) return;
-  std::fprintf(stderr, "format_fuzz: %s\n  value bytes:", What);
+  std::fprintf(stderr, "  value bytes:");
   for (const unsigned char B : In.ValueBytes) std::fprintf(stderr, " %02X", B);
   std::fprintf(stderr, "\n  width %d, decimals %d\n  text (%zu characters): \"%s\"\n", In.Width,
                In.Decimals, Text.size(), StringToUtf8(Text).c_str());
-  vyn::fuzz::Check(false);
+  vyn::fuzz::Fail(What);
 }
 
 void ExpectNumberText(const TInput& In, const char* What, const String& Text) {

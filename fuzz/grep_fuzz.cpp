@@ -38,39 +38,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   } catch (const EVYNStringlError& E) {
     Raised = true;
     const String Tail = TGrep::ErrorMessage(Grep.LastError());
-    Check(E.Message().size() > Tail.size() && E.Message().ends_with(Tail));
+    Check(E.Message().size() > Tail.size() && E.Message().ends_with(Tail),
+          "the raised message does not end with the error text");
   }
-  Check(Raised == (Grep.LastError() != 0));
-  Check(Grep.LastError() >= 0 && Grep.LastError() <= TGrep::geWideSetMember);
+  Check(Raised == (Grep.LastError() != 0), "raising and LastError disagree");
+  Check(Grep.LastError() >= 0 && Grep.LastError() <= TGrep::geWideSetMember,
+        "LastError out of its range");
   const Integer N = Grep.NrOfRegExpTokens();
-  Check(N >= 0 && N <= TGrep::MaxTokens);
+  Check(N >= 0 && N <= TGrep::MaxTokens, "token count out of its range");
   for (Integer K = -1; K <= N + 2; ++K) {
     const TGrepToken T = Grep.GetRegExpToken(K);
-    Check(T.NumChars >= -1 && T.NumChars <= TGrep::MaxLiteral && T.ValidFrom == 0);
-    Check((T.Action == taSet) <= (T.NumChars == -1));
+    Check(T.NumChars >= -1 && T.NumChars <= TGrep::MaxLiteral && T.ValidFrom == 0,
+          "a token's literal length or start is out of range");
+    Check((T.Action == taSet) <= (T.NumChars == -1), "a set token without the set marker");
   }
 
   const Integer S = static_cast<Integer>((Flags >> 1) & 15) - 2;
   Grep.SetSearchStartPos(S);
   Integer Start = 0;
   const bool Found = Grep.MatchString(Text, Start);
-  Check(Grep.MatchStartPos() == Start && Start >= 0 && Start <= L + 1);
+  Check(Grep.MatchStartPos() == Start && Start >= 0 && Start <= L + 1,
+        "MatchStartPos differs from the returned start or is out of range");
   if (Found) {
     const Integer End = Grep.MatchEndPos();
     const bool WholeText = N == 1 && Grep.GetRegExpToken(1).Action == taMult0;
-    Check(Start >= 1 && End >= Start - 1 && End <= std::max(L, 1));
-    Check(WholeText || Start >= std::max(S, 1) || Grep.GetRegExpToken(1).Action == taBol);
+    Check(Start >= 1 && End >= Start - 1 && End <= std::max(L, 1), "the match ends out of range");
+    Check(WholeText || Start >= std::max(S, 1) || Grep.GetRegExpToken(1).Action == taBol,
+          "the match starts before the search start");
     // The tokens matched in order, each at or after the one before.
     for (Integer K = 2; K <= N; ++K) {
-      Check(Grep.GetRegExpToken(K).ValidFrom >= Grep.GetRegExpToken(K - 1).ValidFrom);
-      Check(Grep.GetRegExpToken(K).ValidFrom <= L + 1);
+      Check(Grep.GetRegExpToken(K).ValidFrom >= Grep.GetRegExpToken(K - 1).ValidFrom,
+            "the tokens matched out of order");
+      Check(Grep.GetRegExpToken(K).ValidFrom <= L + 1, "a token matched past the end of the text");
     }
     // The same search again gives the same match.
     Integer Again = 0;
-    Check(Grep.MatchString(Text, Again) && Again == Start && Grep.MatchEndPos() == End);
+    Check(Grep.MatchString(Text, Again) && Again == Start && Grep.MatchEndPos() == End,
+          "the same search again gave another match");
   } else {
     Integer Again = 0;
-    Check(!Grep.MatchString(Text, Again));
+    Check(!Grep.MatchString(Text, Again), "a search that failed once succeeded again");
   }
   return 0;
 }

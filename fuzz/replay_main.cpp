@@ -1,5 +1,6 @@
 // Runs a fuzz harness over every file of the directories (or files) named on the command line, so
-// that the checked-in corpus is replayed as an ordinary test. Fails when no input was found.
+// that the checked-in corpus is replayed as an ordinary test. Fails when no input was found; a
+// failed check names the input file it was replaying.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size);
 
@@ -29,10 +32,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const auto& P : Inputs) {
+    vyn::fuzz::CurrentInput() = P.string();
     std::ifstream In(P, std::ios::binary);
     const std::vector<char> Bytes{std::istreambuf_iterator<char>(In), {}};
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size());
   }
+  vyn::fuzz::CurrentInput().clear();
   std::printf("replayed %zu inputs\n", Inputs.size());
   return 0;
 }

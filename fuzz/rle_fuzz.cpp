@@ -3,15 +3,17 @@
 // the decoded bytes equal those of a plain reference decoder, and encoding them (in pieces of the
 // block size) and decoding the result gives them back.
 #include <cstdint>
-#include <cstdlib>
 
 #include "vyn/dstruct/rlencoder.h"
+
+#include "fuzz_support.h"
 
 namespace {
 
 using vyn::Byte;
 using vyn::Integer;
 using vyn::TBytes;
+using vyn::fuzz::Check;
 
 TBytes ReferenceDecode(const Byte* Code, std::size_t Size) {
   TBytes Out;
@@ -72,13 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const std::size_t CodeSize = Size - 2;
 
   const TBytes Decoded = Decode(Code, CodeSize, BufLeng, TakeBlocks);
-  if (Decoded != ReferenceDecode(Code, CodeSize)) std::abort();
+  Check(Decoded == ReferenceDecode(Code, CodeSize),
+        "decoding disagrees with the reference decoder");
 
   const TBytes Again = Encode(Decoded, BufLeng, TakeBlocks);
-  if (Decode(Again.data(), Again.size(), BufLeng, !TakeBlocks) != Decoded) std::abort();
+  Check(Decode(Again.data(), Again.size(), BufLeng, !TakeBlocks) == Decoded,
+        "the encoded output does not decode back");
   // The code also reads as data.
   const TBytes Raw(Code, Code + CodeSize);
   const TBytes RawCode = Encode(Raw, BufLeng, TakeBlocks);
-  if (ReferenceDecode(RawCode.data(), RawCode.size()) != Raw) std::abort();
+  Check(ReferenceDecode(RawCode.data(), RawCode.size()) == Raw,
+        "the code taken as data does not round-trip through the reference decoder");
   return 0;
 }

@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const bool Read = A.ReadFromOpenXMLFile(T, DataID);
     if (!Read) {
       T.CloseFile();
-      Check(SentinelIntact(A) && Events == 0);
+      Check(SentinelIntact(A) && Events == 0,
+            "a failed read changed the array or signalled a change");
       continue;
     }
     // A second element may follow the first; reading on from there must be as safe.
@@ -90,14 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     (void)Next.ReadFromOpenXMLFile(T, u"");
     T.CloseFile();
 
-    Check(Events == 1);
-    Check(A.NrOfColumns() >= 1 && A.NrOfRows() >= 1 && A.AllocRowsBy() == 7);
+    Check(Events == 1, "a successful read signalled other than once");
+    Check(A.NrOfColumns() >= 1 && A.NrOfRows() >= 1 && A.AllocRowsBy() == 7,
+          "a read table has no cell or lost its allocation step");
     // Large tables are taken whole but not walked cell by cell here.
     if ((std::uint64_t(A.NrOfColumns()) + 1) * std::uint64_t(A.NrOfRows()) > kWalkedCells) continue;
     for (Integer R = 1; R <= A.NrOfRows(); ++R) {
-      Check(A.GetSortOrder(R) == R && A.GetRowAttrib(R) == 0);
+      Check(A.GetSortOrder(R) == R && A.GetRowAttrib(R) == 0,
+            "a read row kept a sort order or attribute");
     }
-    for (Integer C = 1; C <= A.NrOfColumns(); ++C) Check(A.GetColAttrib(C) == 0);
+    for (Integer C = 1; C <= A.NrOfColumns(); ++C)
+      Check(A.GetColAttrib(C) == 0, "a read column kept an attribute");
 
     // Written and read again, cell for cell, under an id that needs escaping.
     const String BackID = DataID.empty() ? String(u"<b&ck \"1\">") : DataID;
@@ -106,13 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     T.CloseFile();
     TStringArray B(nullptr);
     T.Reset();
-    Check(B.ReadFromOpenXMLFile(T, BackID));
+    Check(B.ReadFromOpenXMLFile(T, BackID), "what was written does not read back");
     T.CloseFile();
-    Check(SameCells(A, B));
+    Check(SameCells(A, B), "the table changed on a write and read");
     // Another id finds no element.
     TStringArray C(nullptr);
     T.Reset();
-    Check(!C.ReadFromOpenXMLFile(T, u"other"));
+    Check(!C.ReadFromOpenXMLFile(T, u"other"), "another data id found an element");
     T.CloseFile();
   }
   return 0;

@@ -30,8 +30,8 @@ void CheckFPNum(TMemoryStream& S, bool ExpAllowed, Integer SepMode) {
   while (S.Position() < S.Size()) {
     const Int64 Before = S.Position();
     const double V = ScanStreamFPNum(S, ExpAllowed, SepMode);
-    Check(std::isfinite(V) && V <= Max && V >= -Max);
-    Check(S.Position() > Before);
+    Check(std::isfinite(V) && V <= Max && V >= -Max, "ScanStreamFPNum gave a value out of range");
+    Check(S.Position() > Before, "ScanStreamFPNum did not move forward");
   }
 }
 
@@ -40,7 +40,7 @@ void CheckDecimal(TMemoryStream& S) {
   while (S.Position() < S.Size()) {
     const Int64 Before = S.Position();
     ScanStreamDecimal(S);
-    Check(S.Position() > Before);
+    Check(S.Position() > Before, "ScanStreamDecimal did not move forward");
   }
 }
 
@@ -52,13 +52,15 @@ void CheckLines(TMemoryStream& S, std::string_view Bytes, Integer Mode) {
   while (!AtEnd) {
     const Int64 Before = S.Position();
     const String Line = ReadLnStream(S, AtEnd, Mode);
-    Check(AtEnd || S.Position() > Before);
-    Check(Line.size() <= static_cast<std::size_t>(S.Position() - Before));
+    Check(AtEnd || S.Position() > Before, "ReadLnStream did not move forward before the end");
+    Check(Line.size() <= static_cast<std::size_t>(S.Position() - Before),
+          "ReadLnStream gave more characters than it read");
     Whole += Line;
-    Check(++Calls <= S.Size() + 1);
+    Check(++Calls <= S.Size() + 1, "ReadLnStream looped");
   }
-  Check(S.Position() == S.Size());
-  if (Mode < 0 || Mode > 4) Check(Whole == Latin1ToString(Bytes));
+  Check(S.Position() == S.Size(), "ReadLnStream stopped before the end");
+  if (Mode < 0 || Mode > 4)
+    Check(Whole == Latin1ToString(Bytes), "ReadLnStream lost or changed bytes in raw mode");
 }
 
 void CheckUntil(TMemoryStream& S, std::string_view Bytes) {
@@ -69,10 +71,13 @@ void CheckUntil(TMemoryStream& S, std::string_view Bytes) {
   S.SetPosition(0);
   Integer Status = -1;
   const String Text = ReadStreamUntil(S, End, Status);
-  Check(Status == 0);
-  Check(Text.size() >= End.size() && Text.size() <= From + End.size());
-  Check(LowerCase(std::u16string_view(Text).substr(Text.size() - End.size())) == LowerCase(End));
-  Check(S.Position() == static_cast<Int64>(Text.size()));
+  Check(Status == 0, "ReadStreamUntil did not find the planted end");
+  Check(Text.size() >= End.size() && Text.size() <= From + End.size(),
+        "ReadStreamUntil gave a text of the wrong length");
+  Check(LowerCase(std::u16string_view(Text).substr(Text.size() - End.size())) == LowerCase(End),
+        "ReadStreamUntil's text does not end with the end text");
+  Check(S.Position() == static_cast<Int64>(Text.size()),
+        "ReadStreamUntil left the stream elsewhere than after the text");
 }
 
 }  // namespace
@@ -90,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   S.SetPosition(0);
   Int64 LineFeeds = 0;
   for (const char C : Bytes) LineFeeds += C == '\n';
-  Check(CountLinesInStream(S) == LineFeeds);
+  Check(CountLinesInStream(S) == LineFeeds, "CountLinesInStream miscounted the line feeds");
   CheckUntil(S, Bytes);
   return 0;
 }

@@ -21,7 +21,8 @@ using vyn::fuzz::Check;
 // A value found by ScanForXMLAttrib is a run of characters of the text it was found in.
 void CheckAttrib(const vyn::String& Text, const vyn::String& Name) {
   const vyn::String Value = vyn::ScanForXMLAttrib(Text, Name);
-  Check(Value.empty() || Text.find(Value) != vyn::String::npos);
+  Check(Value.empty() || Text.find(Value) != vyn::String::npos,
+        "ScanForXMLAttrib gave a value not in the text");
 }
 
 }  // namespace
@@ -46,15 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     String A, C, SA, SC;
     const Integer Ix = ReadNextTagInStream(S, Tags, A, C);
     const Integer SIx = ReadNextTagInString(Text, Pos, Tags, SA, SC);
-    Check(Ix >= 0 && Ix < static_cast<Integer>(Tags.size()));
-    Check(Ix == SIx && A == SA && C == SC);
-    Check(S.Position() == static_cast<Int64>(Pos) - 1);
+    Check(Ix >= 0 && Ix < static_cast<Integer>(Tags.size()),
+          "ReadNextTagInStream returned an index out of range");
+    Check(Ix == SIx && A == SA && C == SC, "the stream and string tag readers disagree");
+    Check(S.Position() == static_cast<Int64>(Pos) - 1,
+          "the stream and string tag readers stopped at different places");
     for (const String& N : Names) CheckAttrib(A, N);
     if (S.Position() == Before) {
-      Check(Before == Len && A.empty() && C.empty());
+      Check(Before == Len && A.empty() && C.empty(),
+            "ReadNextTagInStream stood still before the end");
       break;
     }
-    Check(S.Position() > Before && S.Position() <= Len);
+    Check(S.Position() > Before && S.Position() <= Len,
+          "ReadNextTagInStream went back or past the end");
   }
 
   // The attribute scanner over the raw input.
@@ -67,10 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       const Int64 Before = S.Position();
       String A, C;
       if (!ScanStreamForXMLTag(S, Name, A, C)) {
-        Check(S.Position() == Len && A.empty() && C.empty());
+        Check(S.Position() == Len && A.empty() && C.empty(),
+              "ScanStreamForXMLTag failed elsewhere than at the end");
         break;
       }
-      Check(S.Position() > Before);
+      Check(S.Position() > Before, "ScanStreamForXMLTag did not move forward");
     }
   }
 
@@ -83,15 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const String Part = ReadStreamUntilTagList(S, Tags, Ix);
     const Int64 At = S.Position();
     Check(Part ==
-          Text.substr(static_cast<std::size_t>(Before), static_cast<std::size_t>(At - Before)));
+              Text.substr(static_cast<std::size_t>(Before), static_cast<std::size_t>(At - Before)),
+          "ReadStreamUntilTagList gave other than the text it passed");
     if (Ix < 0) {
-      Check(Ix == -1 && At == Len);
+      Check(Ix == -1 && At == Len,
+            "ReadStreamUntilTagList ended with a bad index or before the end");
       break;
     }
-    Check(Ix < static_cast<Integer>(Tags.size()) && At < Len && Data[At] == '<');
+    Check(Ix < static_cast<Integer>(Tags.size()) && At < Len && Data[At] == '<',
+          "ReadStreamUntilTagList stopped elsewhere than at a tag");
     String A, C;
-    Check(ReadNextTagInStream(S, Tags, A, C) == Ix);
-    Check(S.Position() > At);
+    Check(ReadNextTagInStream(S, Tags, A, C) == Ix,
+          "the tag ReadStreamUntilTagList stopped at reads as another");
+    Check(S.Position() > At, "reading the tag did not move forward");
   }
   return 0;
 }

@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     T.ReadLn(Line);
     Units += Line.size();
     ++Lines;
-    Check(Lines <= Size);
+    Check(Lines <= Size, "ReadLn looped");
   }
-  Check(Units <= Size);
+  Check(Units <= Size, "ReadLn gave more characters than the file holds");
 
   // Characters: the same count of code units as the lines plus their line ends, never more.
   T.Reset();
@@ -48,19 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     WideChar C;
     T.Read(C);
     ++Chars;
-    Check(Chars <= Size);
+    Check(Chars <= Size, "Read of a character looped");
   }
-  Check(Chars >= Units);
+  Check(Chars >= Units, "character reads gave fewer characters than line reads");
 
   // Integers: each call consumes a token or ends at the end of the file.
   T.Reset();
   for (std::size_t Calls = 0; !T.Eof(); ++Calls) {
-    Check(Calls <= Size);
+    Check(Calls <= Size, "Read of an integer looped");
     Integer I = 0;
     try {
       T.Read(I);
     } catch (const EInOutError& E) {
-      Check(E.ErrorCode() == 106);
+      Check(E.ErrorCode() == 106, "a bad integer raised another error than 106");
     }
   }
   T.CloseFile();

@@ -11,10 +11,18 @@
 
 #include "vyn/dstruct/strarray.h"
 #include "vyn/platform/convert.h"
+#include "vyn/platform/exceptions.h"
+#include "vyn/platform/random.h"
 #include "vyn/platform/strings.h"
+
+#include "tests/support/strarray_tables.h"
 
 namespace vyn {
 namespace {
+
+using testutil::Column;
+using testutil::FillColumn;
+using testutil::TChangeCounter;
 
 constexpr Integer kRows = 12;
 
@@ -38,12 +46,6 @@ std::vector<Integer> Order(const TStringArray& A) {
 std::vector<Integer> Identity(Integer N) {
   std::vector<Integer> Out(static_cast<std::size_t>(N));
   std::iota(Out.begin(), Out.end(), 1);
-  return Out;
-}
-
-std::vector<String> Column(const TStringArray& A, Integer c) {
-  std::vector<String> Out;
-  for (Integer r = 1; r <= A.NrOfRows(); ++r) Out.push_back(A.Elem(c, r));
   return Out;
 }
 
@@ -330,6 +332,222 @@ TEST(TStringArraySort, HandlerMayReplaceItself) {
     ASSERT_FALSE(Later.empty());
     EXPECT_EQ(Later.back(), 100);
   }
+}
+
+// -------------------------------------------------------------------------------------------------
+// Sorting
+
+struct TProgress {
+  explicit TProgress(TStringArray& A) {
+    A.SetOnPercentDone([this](TObject*, Integer P) { Reports.push_back(P); });
+  }
+  std::vector<Integer> Reports;
+};
+
+TEST(TStringArray, SortOrdersDisplayRowsFoldingAsciiOnly) {
+  TStringArray A(nullptr);
+  FillColumn(A, {u"b", u"A", u"c"});
+  TChangeCounter Changes(A);
+  A.Sort(1, 0, true);
+  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"A", u"b", u"c"}));
+  EXPECT_EQ(Changes.Count, 1);
+  EXPECT_EQ(A.SortOrder(1), 2);
+  EXPECT_EQ(A.SortOrder(0), -1);
+  EXPECT_EQ(A.SortOrder(4), -1);
+  A.Sort(1, 0, false);
+  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"c", u"b", u"A"}));
+  A.UnSort();
+  EXPECT_EQ(Changes.Count, 3);
+  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"b", u"A", u"c"}));
+}
+
+TEST(TStringArray, SortMatchesAnOrdinalFoldedComparison) {
+  // Distinct keys after folding, so the order is unique; Windows-1252 characters above 127 sort by
+  // their UTF-16 code units (the euro sign, U+20AC, after every Latin-1 letter), and letters
+  // beyond A..Z are not folded.
+  const String Alphabet = u"aAbBzZ019 ~\u00e9\u00c9\u00ff\u20ac\u0160\u0153";
+  RandSeed = 99;
+  std::vector<String> Keys;
+  std::vector<String> Folded;
+  while (Keys.size() < 300) {
+    // Half the keys share a long start, so the comparisons must look past eight characters.
+    String K = Random(2) == 0 ? u"SameStart~" : u"";
+    for (Integer L = Random(6); L >= 0; --L)
+      K += Alphabet[static_cast<std::size_t>(Random(Integer(Alphabet.size())))];
+    const String F = LowerCase(K);
+    if (std::find(Folded.begin(), Folded.end(), F) != Folded.end()) continue;
+    Keys.push_back(K);
+    Folded.push_back(F);
+  }
+  for (const bool Hooked : {false, true}) {
+    for (const bool Ascending : {true, false}) {
+      SCOPED_TRACE(std::string(Hooked ? "identity hook " : "") +
+                   (Ascending ? "ascending" : "descending"));
+      TStringArray A(nullptr);
+      FillColumn(A, Keys);
+      if (Hooked) A.SetOnBeforeSortExchange([](TObject*, const String&, String&) {});
+      A.Sort(1, 0, Ascending);
+      std::vector<String> Expected = Keys;
+      std::sort(Expected.begin(), Expected.end(), [&](const String& X, const String& Y) {
+        return Ascending ? LowerCase(X) < LowerCase(Y) : LowerCase(Y) < LowerCase(X);
+      });
+      EXPECT_EQ(Column(A, 1), Expected);
+    }
+  }
+}
+
+TEST(TStringArray, SecondaryKeyDecidesEqualPrimaryKeys) {
+  TStringArray A(nullptr);
+  ASSERT_TRUE(A.Resize(2, 4));
+  const std::pair<const char16_t*, const char16_t*> Rows[] = {
+      {u"Smith", u"john"}, {u"jones", u"amy"}, {u"smith", u"Anna"}, {u"SMITH", u"bob"}};
+  for (Integer r = 1; r <= 4; ++r) {
+    A.SetString(1, r, Rows[r - 1].first);
+    A.SetString(2, r, Rows[r - 1].second);
+  }
+  A.Sort(1, 2, true);
+  EXPECT_EQ(Column(A, 2), (std::vector<String>{u"amy", u"Anna", u"bob", u"john"}));
+  A.Sort(1, 2, false);
+  EXPECT_EQ(Column(A, 2), (std::vector<String>{u"john", u"bob", u"Anna", u"amy"}));
+  // Column 0 may be the primary key; an out-of-range column reads empty keys (no exchange).
+  A.UnSort();
+  A.Sort(7, 0, true);
+  EXPECT_EQ(Column(A, 2), (std::vector<String>{u"john", u"amy", u"Anna", u"bob"}));
+}
+
+TEST(TStringArray, HookMakesNumbersSortNumerically) {
+  TStringArray A(nullptr);
+  FillColumn(A, {u"100", u"9", u"10"});
+  A.Sort(1, 0, true);
+  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"10", u"100", u"9"}));
+  int Calls = 0;
+  A.SetOnBeforeSortExchange([&](TObject* Sender, const String& In, String& Out) {
+    EXPECT_EQ(Sender, &A);
+    EXPECT_EQ(Out, In);
+    ++Calls;
+    Out = String(8 - In.size(), u'0') + In;
+  });
+  A.Sort(1, 0, true);
+  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"9", u"10", u"100"}));
+  EXPECT_EQ(Calls % 2, 0);  // twice per comparison
+  EXPECT_GT(Calls, 0);
+}
+
+TEST(TStringArray, ProgressReports) {
+  {
+    TStringArray A(nullptr);
+    TProgress P(A);
+    TChangeCounter Changes(A);
+    A.Sort(1, 0, true);
+    EXPECT_EQ(P.Reports, (std::vector<Integer>{0, 100}));
+    EXPECT_EQ(Changes.Count, 0);
+  }
+  {
+    TStringArray A(nullptr);
+    FillColumn(A, {u"a", u"b"});
+    TProgress P(A);
+    A.Sort(1, 0, true);  // total 3: one comparison, no exchange
+    EXPECT_EQ(P.Reports, (std::vector<Integer>{0, 33, 100}));
+    A.Sort(1, 0, false);  // one pass with an exchange, one without
+    EXPECT_EQ(P.Reports, (std::vector<Integer>{0, 33, 100, 0, 33, 67, 100}));
+  }
+  {
+    // Ten rows: gaps 7 5 3 2 1 give a total of 3+5+7+8+9 + 10 = 42 comparisons; the reports after
+    // each pass count the comparisons made so far.
+    TStringArray A(nullptr);
+    FillColumn(A, {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"});
+    TProgress P(A);
+    A.Sort(1, 0, true);
+    // Passes 3, 8, 15, 23, 32 comparisons: 7.14 19.05 35.71 54.76 76.19 percent.
+    EXPECT_EQ(P.Reports, (std::vector<Integer>{0, 7, 19, 36, 55, 76, 100}));
+  }
+}
+
+TEST(TStringArray, ExceptionFromTheHookEndsTheSortKeepingItsExchanges) {
+  TStringArray A(nullptr);
+  FillColumn(A, {u"d", u"c", u"b", u"a"});
+  int Calls = 0;
+  A.SetOnBeforeSortExchange([&](TObject*, const String&, String&) {
+    if (++Calls == 3) throw Exception(u"stop");
+  });
+  EXPECT_THROW(A.Sort(1, 0, true), Exception);
+  std::vector<Integer> Order;
+  for (Integer r = 1; r <= 4; ++r) Order.push_back(A.SortOrder(r));
+  EXPECT_EQ(Order, (std::vector<Integer>{4, 2, 3, 1}));  // gap 3 exchanged rows 1 and 4
+}
+
+TEST(TStringArray, HandlersMayChangeTheTableDuringASort) {
+  std::vector<String> Keys;
+  for (int I = 0; I < 50; ++I) Keys.push_back(IntToStr(1000 + (I * 37) % 50));
+  TStringArray A(nullptr);
+  FillColumn(A, Keys);
+  // After the first pass every key is rewritten: the sort goes on with the new keys, and its
+  // last passes leave them in order.
+  bool Rewritten = false;
+  A.SetOnPercentDone([&](TObject*, Integer P) {
+    if (P == 0 || Rewritten) return;
+    Rewritten = true;
+    for (Integer r = 1; r <= A.NrOfRows(); ++r)
+      A.SetString(1, r, IntToStr(9999 - StrToInt(A.Elem(1, r))));
+  });
+  A.Sort(1, 0, true);
+  ASSERT_TRUE(Rewritten);
+  const std::vector<String> Shown = Column(A, 1);
+  EXPECT_TRUE(std::is_sorted(Shown.begin(), Shown.end()));
+  EXPECT_EQ(Shown.front(), u"8950");
+  // A handler that removes rows ends the sort without reading beyond the table.
+  A.UnSort();
+  A.SetOnPercentDone([&](TObject*, Integer) {
+    if (A.NrOfRows() > 10) A.SetNrRows(10);
+  });
+  A.Sort(1, 0, false);
+  EXPECT_EQ(A.NrOfRows(), 10);
+  A.SetOnPercentDone(nullptr);
+  A.SetOnBeforeSortExchange([&](TObject*, const String&, String&) {
+    if (A.NrOfRows() > 2) A.RemoveRow(1);
+  });
+  A.Sort(1, 0, true);
+  EXPECT_EQ(A.NrOfRows(), 8);  // the hook ran for the two keys of the first comparison only
+}
+
+TEST(TStringArray, CommitSortingMovesCellsNotTexts) {
+  TStringArray A(nullptr);
+  ASSERT_TRUE(A.Resize(2, 3));
+  const char16_t* Keys[] = {u"c", u"a", u"b"};
+  for (Integer r = 1; r <= 3; ++r) {
+    A.SetString(1, r, Keys[r - 1]);
+    A.SetString(0, r, String(1, static_cast<char16_t>(u'0' + r)));
+    A.SetRowAttrib(r, static_cast<Byte>(r));
+  }
+  A.Sort(1, 0, true);
+  const Cardinal FirstAddress = A.CellAddress(1, 1);
+  const Integer Free = A.FirstFree(1);
+  TChangeCounter Changes(A);
+  A.CommitSorting();
+  EXPECT_EQ(Changes.Count, 0);
+  for (Integer r = 1; r <= 3; ++r) EXPECT_EQ(A.SortOrder(r), r);
+  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"a", u"b", u"c"}));
+  EXPECT_EQ(Column(A, 0), (std::vector<String>{u"2", u"3", u"1"}));
+  EXPECT_EQ(A.RowAttrib(1), 2);
+  EXPECT_EQ(A.CellAddress(1, 1), FirstAddress);
+  EXPECT_EQ(A.FirstFree(1), Free);
+  A.UnSort();  // nothing to undo any more
+  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"a", u"b", u"c"}));
+}
+
+TEST(TStringArray, SetSortOrderAcceptsAnyRowAndCommitKeepsCellsApart) {
+  TStringArray A(nullptr);
+  FillColumn(A, {u"a", u"b", u"c"});
+  TChangeCounter Changes(A);
+  A.SetSortOrder(3, 1);  // shows row 1 twice
+  A.SetSortOrder(0, 1);
+  A.SetSortOrder(1, 4);
+  EXPECT_EQ(Changes.Count, 0);
+  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"a", u"b", u"a"}));
+  A.CommitSorting();
+  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"a", u"b", u"a"}));
+  A.SetString(1, 3, u"changed");
+  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"a", u"b", u"changed"}));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// TStringArray's pool, cells, numbers, dimensions, searching and copying, against hand-worked
+// tables and the pool addresses and events its header documents.
 #include "vyn/dstruct/strarray.h"
 
 #include <gtest/gtest.h>
@@ -16,37 +18,19 @@
 #include "vyn/platform/strings.h"
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/strarray_tables.h"
 
 namespace vyn {
 namespace {
 
+using testutil::Column;
+using testutil::FillColumn;
 using testutil::ReadBytes;
+using testutil::TChangeCounter;
 using testutil::TScratch;
 using testutil::WriteBytes;
 
 constexpr Cardinal kPage2 = 2u << 16;
-
-// Counts the OnChange events of an array.
-struct TChangeCounter {
-  explicit TChangeCounter(TStringArray& A) {
-    A.SetOnChange([this](TObject*) { ++Count; });
-  }
-  int Count = 0;
-};
-
-// The texts of column c, display rows 1..NrOfRows.
-std::vector<String> Column(const TStringArray& A, Integer c) {
-  std::vector<String> Out;
-  for (Integer r = 1; r <= A.NrOfRows(); ++r) Out.push_back(A.Elem(c, r));
-  return Out;
-}
-
-// An array of one column whose rows hold Texts in order.
-void FillColumn(TStringArray& A, const std::vector<String>& Texts, Integer c = 1) {
-  ASSERT_TRUE(A.Resize(std::max(A.NrOfColumns(), c), static_cast<Integer>(Texts.size())));
-  for (std::size_t I = 0; I < Texts.size(); ++I)
-    A.SetString(c, static_cast<Integer>(I) + 1, Texts[I]);
-}
 
 Integer Offset(Cardinal Address) {
   return static_cast<Integer>(Address & 0xFFFF);
@@ -70,9 +54,16 @@ TEST(TStringArray, NewArrayHasColumnsZeroAndOneAndOneRow) {
   EXPECT_EQ(A.Elem(0, 1).ToString(), u"zero");
   EXPECT_EQ(A.Elem(1, 1).ToString(), u"one");
   // Out of range: read empty, writes ignored without an event.
-  for (const auto& [c, r] :
-       std::vector<std::pair<Integer, Integer>>{{2, 1}, {-1, 1}, {1, 0}, {1, 2}}) {
-    SCOPED_TRACE(::testing::PrintToString(c) + "," + ::testing::PrintToString(r));
+  struct TCell {
+    const char* Name;
+    Integer c, r;
+  };
+  for (const TCell& Cell :
+       {TCell{.Name = "column past the end", .c = 2, .r = 1},
+        TCell{.Name = "negative column", .c = -1, .r = 1}, TCell{.Name = "row 0", .c = 1, .r = 0},
+        TCell{.Name = "row past the end", .c = 1, .r = 2}}) {
+    SCOPED_TRACE(Cell.Name);
+    const Integer c = Cell.c, r = Cell.r;
     A.SetString(c, r, u"x");
     EXPECT_TRUE(A.Elem(c, r).Empty());
     EXPECT_EQ(A.CellAddress(c, r), 0u);
@@ -225,28 +216,36 @@ TEST(TStringArray, GarbageCollectionKeepsEveryTextAndPacksEachPage) {
 // Numbers and attributes
 
 TEST(TStringArray, AsNumberAndAsInteger) {
-  const struct {
+  struct TRow {
+    const char* Name;
     const char16_t* Text;
     Double Number;
     Integer Int;
-  } Rows[] = {
-      {u" 3,5 ", 3.5, 4},
-      {u"", 0, 0},
-      {u"   ", 0, 0},
-      {u"2.5", 2.5, 2},
-      {u"-2.5", -2.5, -2},
-      {u"-3.5", -3.5, -4},
-      {u"1e12", 1e12, 2147483647},
-      {u"-1e12", -1e12, -2147483647},
-      {u"-2147483648", -2147483648.0, -2147483647},
-      {u"+7", 7, 7},
-      {u"0,25E2", 25, 25},
-      {u".5", 0.5, 0},
-      {u"1.5", 1.5, 2},
+  };
+  const TRow Rows[] = {
+      {.Name = "blanks trimmed, comma as point, 3.5 to even 4",
+       .Text = u" 3,5 ",
+       .Number = 3.5,
+       .Int = 4},
+      {.Name = "empty cell", .Text = u"", .Number = 0, .Int = 0},
+      {.Name = "blanks only", .Text = u"   ", .Number = 0, .Int = 0},
+      {.Name = "2.5 to even 2", .Text = u"2.5", .Number = 2.5, .Int = 2},
+      {.Name = "-2.5 to even -2", .Text = u"-2.5", .Number = -2.5, .Int = -2},
+      {.Name = "-3.5 to even -4", .Text = u"-3.5", .Number = -3.5, .Int = -4},
+      {.Name = "clamped above", .Text = u"1e12", .Number = 1e12, .Int = 2147483647},
+      {.Name = "clamped below", .Text = u"-1e12", .Number = -1e12, .Int = -2147483647},
+      {.Name = "lower bound is -2147483647",
+       .Text = u"-2147483648",
+       .Number = -2147483648.0,
+       .Int = -2147483647},
+      {.Name = "plus sign", .Text = u"+7", .Number = 7, .Int = 7},
+      {.Name = "comma and exponent", .Text = u"0,25E2", .Number = 25, .Int = 25},
+      {.Name = "no integer digit, 0.5 to even 0", .Text = u".5", .Number = 0.5, .Int = 0},
+      {.Name = "1.5 to even 2", .Text = u"1.5", .Number = 1.5, .Int = 2},
   };
   TStringArray A(nullptr);
-  for (const auto& Row : Rows) {
-    SCOPED_TRACE(StringToUtf8(Row.Text));
+  for (const TRow& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
     A.SetString(1, 1, Row.Text);
     EXPECT_EQ(A.AsNumber(1, 1), Row.Number);
     EXPECT_EQ(A.AsInteger(1, 1), Row.Int);
@@ -300,8 +299,15 @@ TEST(TStringArray, ResizeRules) {
   TChangeCounter Changes(A);
   EXPECT_TRUE(A.Resize(1, 1));
   EXPECT_EQ(Changes.Count, 0);
-  for (const auto& [Nc, Nr] : std::vector<std::pair<Integer, Integer>>{{0, 5}, {5, 0}, {-1, 3}}) {
-    EXPECT_FALSE(A.Resize(Nc, Nr));
+  struct TSize {
+    const char* Name;
+    Integer Nc, Nr;
+  };
+  for (const TSize& Bad :
+       {TSize{.Name = "no column", .Nc = 0, .Nr = 5}, TSize{.Name = "no row", .Nc = 5, .Nr = 0},
+        TSize{.Name = "negative columns", .Nc = -1, .Nr = 3}}) {
+    SCOPED_TRACE(Bad.Name);
+    EXPECT_FALSE(A.Resize(Bad.Nc, Bad.Nr));
   }
   EXPECT_EQ(Changes.Count, 0);
   EXPECT_EQ(A.NrOfColumns(), 1);
@@ -497,28 +503,133 @@ TEST(TStringArray, FindCell) {
   A.SetString(0, 2, u"abc");
   A.SetString(2, 3, u"ABC");
   A.SetString(1, 1, u"xbx");
-  const struct {
+  struct TRow {
+    const char* Name;
     const char16_t* Find;
     bool MatchCase, Exact;
     Integer ColLow, ColHigh, RowLow, RowHigh;
     bool Found;
-    Integer Col, Row;
-  } Rows[] = {
-      {u"b", true, false, -1, 0, -1, -1, true, 1, 1},   // -1: every column
-      {u"b", true, false, 0, 0, -1, -1, true, 0, 2},    // column 0 searched
-      {u"b", true, true, -1, -1, -1, -1, false, 0, 0},  // whole cells only
-      {u"abc", true, true, -1, -1, -1, -1, true, 0, 2},
-      {u"abc", false, true, 1, 2, -1, -1, true, 2, 3},  // ABC found without case
-      {u"abc", true, true, 1, 2, -1, -1, false, 0, 0},
-      {u"ABC", false, false, 2, 1, 3, 2, true, 2, 3},  // bounds in either order
-      {u"b", true, false, 0, 2, -1, 2, true, 1, 1},    // only RowLow -1: clamped to 1
-      {u"b", true, false, 0, 9, 2, 99, true, 0, 2},    // clamped highs
-      {u"", true, false, 2, 2, 3, 3, true, 2, 3},      // the empty text is in every cell
-      {u"q", false, false, -1, -1, -1, -1, false, 0, 0},
+    Integer Col = 0, Row = 0;  // compared only when Found
   };
-  for (const auto& R : Rows) {
-    SCOPED_TRACE(StringToUtf8(R.Find) + (R.Exact ? " exact" : "") + " " +
-                 ::testing::PrintToString(R.ColLow) + ".." + ::testing::PrintToString(R.ColHigh));
+  const TRow Rows[] = {
+      {.Name = "ColLow -1 means every column",
+       .Find = u"b",
+       .MatchCase = true,
+       .Exact = false,
+       .ColLow = -1,
+       .ColHigh = 0,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = true,
+       .Col = 1,
+       .Row = 1},
+      {.Name = "column 0 is searched",
+       .Find = u"b",
+       .MatchCase = true,
+       .Exact = false,
+       .ColLow = 0,
+       .ColHigh = 0,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = true,
+       .Col = 0,
+       .Row = 2},
+      {.Name = "exact compares whole cells",
+       .Find = u"b",
+       .MatchCase = true,
+       .Exact = true,
+       .ColLow = -1,
+       .ColHigh = -1,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = false},
+      {.Name = "exact whole cell in column 0",
+       .Find = u"abc",
+       .MatchCase = true,
+       .Exact = true,
+       .ColLow = -1,
+       .ColHigh = -1,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = true,
+       .Col = 0,
+       .Row = 2},
+      {.Name = "ABC found without case",
+       .Find = u"abc",
+       .MatchCase = false,
+       .Exact = true,
+       .ColLow = 1,
+       .ColHigh = 2,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = true,
+       .Col = 2,
+       .Row = 3},
+      {.Name = "ABC not found with case",
+       .Find = u"abc",
+       .MatchCase = true,
+       .Exact = true,
+       .ColLow = 1,
+       .ColHigh = 2,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = false},
+      {.Name = "bounds in either order",
+       .Find = u"ABC",
+       .MatchCase = false,
+       .Exact = false,
+       .ColLow = 2,
+       .ColHigh = 1,
+       .RowLow = 3,
+       .RowHigh = 2,
+       .Found = true,
+       .Col = 2,
+       .Row = 3},
+      {.Name = "only RowLow -1 is clamped to 1",
+       .Find = u"b",
+       .MatchCase = true,
+       .Exact = false,
+       .ColLow = 0,
+       .ColHigh = 2,
+       .RowLow = -1,
+       .RowHigh = 2,
+       .Found = true,
+       .Col = 1,
+       .Row = 1},
+      {.Name = "high bounds clamped",
+       .Find = u"b",
+       .MatchCase = true,
+       .Exact = false,
+       .ColLow = 0,
+       .ColHigh = 9,
+       .RowLow = 2,
+       .RowHigh = 99,
+       .Found = true,
+       .Col = 0,
+       .Row = 2},
+      {.Name = "the empty text is in every cell",
+       .Find = u"",
+       .MatchCase = true,
+       .Exact = false,
+       .ColLow = 2,
+       .ColHigh = 2,
+       .RowLow = 3,
+       .RowHigh = 3,
+       .Found = true,
+       .Col = 2,
+       .Row = 3},
+      {.Name = "absent text",
+       .Find = u"q",
+       .MatchCase = false,
+       .Exact = false,
+       .ColLow = -1,
+       .ColHigh = -1,
+       .RowLow = -1,
+       .RowHigh = -1,
+       .Found = false},
+  };
+  for (const TRow& R : Rows) {
+    SCOPED_TRACE(R.Name);
     Integer Col = -7, Row = -7;
     const bool Found = R.Exact ? A.FindCellExact(R.Find, R.MatchCase, R.ColLow, R.ColHigh, R.RowLow,
                                                  R.RowHigh, Col, Row)
@@ -542,25 +653,95 @@ TEST(TStringArray, FindCellSearchesDisplayRows) {
 TEST(TStringArray, FindCellInSortedColumn) {
   TStringArray A(nullptr);
   FillColumn(A, {u"apple", u"Berry", u"berry", u"BERRY", u"cherry", u"date", u"fig"});
-  const struct {
+  struct TRow {
+    const char* Name;
     const char16_t* Find;
     bool MatchCase;
     Integer Low, High;
     bool Found;
     Integer Row;
-  } Rows[] = {
-      {u"berry", false, -1, -1, true, 2},  // the first of the run
-      {u"BERRY", false, 4, 7, true, 2},    // the run reaches above RowLow
-      {u"berry", true, -1, -1, false, 5},  // not sorted with case: the last midpoint
-      {u"fig", false, -1, -1, true, 7},     {u"apple", false, -1, -1, true, 1},
-      {u"date", false, 6, 6, true, 6},     // a one-row range
-      {u"fig", false, 6, 7, true, 7},      // the last remaining row of a two-row range
-      {u"fig", false, 7, 6, true, 7},      // either order
-      {u"cherry", false, 0, 99, true, 5},  // clamped
-      {u"banana", false, -1, -1, false, 1}, {u"zebra", false, -1, -1, false, 6},
   };
-  for (const auto& R : Rows) {
-    SCOPED_TRACE(StringToUtf8(R.Find) + " " + ::testing::PrintToString(R.Low));
+  const TRow Rows[] = {
+      {.Name = "the first of the run",
+       .Find = u"berry",
+       .MatchCase = false,
+       .Low = -1,
+       .High = -1,
+       .Found = true,
+       .Row = 2},
+      {.Name = "the run reaches above RowLow",
+       .Find = u"BERRY",
+       .MatchCase = false,
+       .Low = 4,
+       .High = 7,
+       .Found = true,
+       .Row = 2},
+      {.Name = "not sorted with case: the last midpoint",
+       .Find = u"berry",
+       .MatchCase = true,
+       .Low = -1,
+       .High = -1,
+       .Found = false,
+       .Row = 5},
+      {.Name = "the last row",
+       .Find = u"fig",
+       .MatchCase = false,
+       .Low = -1,
+       .High = -1,
+       .Found = true,
+       .Row = 7},
+      {.Name = "the first row",
+       .Find = u"apple",
+       .MatchCase = false,
+       .Low = -1,
+       .High = -1,
+       .Found = true,
+       .Row = 1},
+      {.Name = "a one-row range",
+       .Find = u"date",
+       .MatchCase = false,
+       .Low = 6,
+       .High = 6,
+       .Found = true,
+       .Row = 6},
+      {.Name = "the last remaining row of a two-row range",
+       .Find = u"fig",
+       .MatchCase = false,
+       .Low = 6,
+       .High = 7,
+       .Found = true,
+       .Row = 7},
+      {.Name = "bounds in either order",
+       .Find = u"fig",
+       .MatchCase = false,
+       .Low = 7,
+       .High = 6,
+       .Found = true,
+       .Row = 7},
+      {.Name = "bounds clamped",
+       .Find = u"cherry",
+       .MatchCase = false,
+       .Low = 0,
+       .High = 99,
+       .Found = true,
+       .Row = 5},
+      {.Name = "absent, before the end: the last midpoint",
+       .Find = u"banana",
+       .MatchCase = false,
+       .Low = -1,
+       .High = -1,
+       .Found = false,
+       .Row = 1},
+      {.Name = "absent, past the end: the last midpoint",
+       .Find = u"zebra",
+       .MatchCase = false,
+       .Low = -1,
+       .High = -1,
+       .Found = false,
+       .Row = 6},
+  };
+  for (const TRow& R : Rows) {
+    SCOPED_TRACE(R.Name);
     Integer Row = -7;
     EXPECT_EQ(A.FindCellInSortedColumn(R.Find, R.MatchCase, 1, R.Low, R.High, true, Row), R.Found);
     EXPECT_EQ(Row, R.Row);
@@ -572,222 +753,6 @@ TEST(TStringArray, FindCellInSortedColumn) {
   EXPECT_EQ(Row, 2);
   EXPECT_TRUE(D.FindCellInSortedColumn(u"b", false, 9, -1, -1, false, Row));  // column clamped
   EXPECT_EQ(Row, 4);
-}
-
-// -------------------------------------------------------------------------------------------------
-// Sorting
-
-struct TProgress {
-  explicit TProgress(TStringArray& A) {
-    A.SetOnPercentDone([this](TObject*, Integer P) { Reports.push_back(P); });
-  }
-  std::vector<Integer> Reports;
-};
-
-TEST(TStringArray, SortOrdersDisplayRowsFoldingAsciiOnly) {
-  TStringArray A(nullptr);
-  FillColumn(A, {u"b", u"A", u"c"});
-  TChangeCounter Changes(A);
-  A.Sort(1, 0, true);
-  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"A", u"b", u"c"}));
-  EXPECT_EQ(Changes.Count, 1);
-  EXPECT_EQ(A.SortOrder(1), 2);
-  EXPECT_EQ(A.SortOrder(0), -1);
-  EXPECT_EQ(A.SortOrder(4), -1);
-  A.Sort(1, 0, false);
-  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"c", u"b", u"A"}));
-  A.UnSort();
-  EXPECT_EQ(Changes.Count, 3);
-  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"b", u"A", u"c"}));
-}
-
-TEST(TStringArray, SortMatchesAnOrdinalFoldedComparison) {
-  // Distinct keys after folding, so the order is unique; Windows-1252 characters above 127 sort by
-  // their UTF-16 code units (the euro sign, U+20AC, after every Latin-1 letter), and letters
-  // beyond A..Z are not folded.
-  const String Alphabet = u"aAbBzZ019 ~\u00e9\u00c9\u00ff\u20ac\u0160\u0153";
-  RandSeed = 99;
-  std::vector<String> Keys;
-  std::vector<String> Folded;
-  while (Keys.size() < 300) {
-    // Half the keys share a long start, so the comparisons must look past eight characters.
-    String K = Random(2) == 0 ? u"SameStart~" : u"";
-    for (Integer L = Random(6); L >= 0; --L)
-      K += Alphabet[static_cast<std::size_t>(Random(Integer(Alphabet.size())))];
-    const String F = LowerCase(K);
-    if (std::find(Folded.begin(), Folded.end(), F) != Folded.end()) continue;
-    Keys.push_back(K);
-    Folded.push_back(F);
-  }
-  for (const bool Hooked : {false, true}) {
-    for (const bool Ascending : {true, false}) {
-      SCOPED_TRACE(std::string(Hooked ? "identity hook " : "") +
-                   (Ascending ? "ascending" : "descending"));
-      TStringArray A(nullptr);
-      FillColumn(A, Keys);
-      if (Hooked) A.SetOnBeforeSortExchange([](TObject*, const String&, String&) {});
-      A.Sort(1, 0, Ascending);
-      std::vector<String> Expected = Keys;
-      std::sort(Expected.begin(), Expected.end(), [&](const String& X, const String& Y) {
-        return Ascending ? LowerCase(X) < LowerCase(Y) : LowerCase(Y) < LowerCase(X);
-      });
-      EXPECT_EQ(Column(A, 1), Expected);
-    }
-  }
-}
-
-TEST(TStringArray, SecondaryKeyDecidesEqualPrimaryKeys) {
-  TStringArray A(nullptr);
-  ASSERT_TRUE(A.Resize(2, 4));
-  const std::pair<const char16_t*, const char16_t*> Rows[] = {
-      {u"Smith", u"john"}, {u"jones", u"amy"}, {u"smith", u"Anna"}, {u"SMITH", u"bob"}};
-  for (Integer r = 1; r <= 4; ++r) {
-    A.SetString(1, r, Rows[r - 1].first);
-    A.SetString(2, r, Rows[r - 1].second);
-  }
-  A.Sort(1, 2, true);
-  EXPECT_EQ(Column(A, 2), (std::vector<String>{u"amy", u"Anna", u"bob", u"john"}));
-  A.Sort(1, 2, false);
-  EXPECT_EQ(Column(A, 2), (std::vector<String>{u"john", u"bob", u"Anna", u"amy"}));
-  // Column 0 may be the primary key; an out-of-range column reads empty keys (no exchange).
-  A.UnSort();
-  A.Sort(7, 0, true);
-  EXPECT_EQ(Column(A, 2), (std::vector<String>{u"john", u"amy", u"Anna", u"bob"}));
-}
-
-TEST(TStringArray, HookMakesNumbersSortNumerically) {
-  TStringArray A(nullptr);
-  FillColumn(A, {u"100", u"9", u"10"});
-  A.Sort(1, 0, true);
-  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"10", u"100", u"9"}));
-  int Calls = 0;
-  A.SetOnBeforeSortExchange([&](TObject* Sender, const String& In, String& Out) {
-    EXPECT_EQ(Sender, &A);
-    EXPECT_EQ(Out, In);
-    ++Calls;
-    Out = String(8 - In.size(), u'0') + In;
-  });
-  A.Sort(1, 0, true);
-  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"9", u"10", u"100"}));
-  EXPECT_EQ(Calls % 2, 0);  // twice per comparison
-  EXPECT_GT(Calls, 0);
-}
-
-TEST(TStringArray, ProgressReports) {
-  {
-    TStringArray A(nullptr);
-    TProgress P(A);
-    TChangeCounter Changes(A);
-    A.Sort(1, 0, true);
-    EXPECT_EQ(P.Reports, (std::vector<Integer>{0, 100}));
-    EXPECT_EQ(Changes.Count, 0);
-  }
-  {
-    TStringArray A(nullptr);
-    FillColumn(A, {u"a", u"b"});
-    TProgress P(A);
-    A.Sort(1, 0, true);  // total 3: one comparison, no exchange
-    EXPECT_EQ(P.Reports, (std::vector<Integer>{0, 33, 100}));
-    A.Sort(1, 0, false);  // one pass with an exchange, one without
-    EXPECT_EQ(P.Reports, (std::vector<Integer>{0, 33, 100, 0, 33, 67, 100}));
-  }
-  {
-    // Ten rows: gaps 7 5 3 2 1 give a total of 3+5+7+8+9 + 10 = 42 comparisons; the reports after
-    // each pass count the comparisons made so far.
-    TStringArray A(nullptr);
-    FillColumn(A, {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"});
-    TProgress P(A);
-    A.Sort(1, 0, true);
-    // Passes 3, 8, 15, 23, 32 comparisons: 7.14 19.05 35.71 54.76 76.19 percent.
-    EXPECT_EQ(P.Reports, (std::vector<Integer>{0, 7, 19, 36, 55, 76, 100}));
-  }
-}
-
-TEST(TStringArray, ExceptionFromTheHookEndsTheSortKeepingItsExchanges) {
-  TStringArray A(nullptr);
-  FillColumn(A, {u"d", u"c", u"b", u"a"});
-  int Calls = 0;
-  A.SetOnBeforeSortExchange([&](TObject*, const String&, String&) {
-    if (++Calls == 3) throw Exception(u"stop");
-  });
-  EXPECT_THROW(A.Sort(1, 0, true), Exception);
-  std::vector<Integer> Order;
-  for (Integer r = 1; r <= 4; ++r) Order.push_back(A.SortOrder(r));
-  EXPECT_EQ(Order, (std::vector<Integer>{4, 2, 3, 1}));  // gap 3 exchanged rows 1 and 4
-}
-
-TEST(TStringArray, HandlersMayChangeTheTableDuringASort) {
-  std::vector<String> Keys;
-  for (int I = 0; I < 50; ++I) Keys.push_back(IntToStr(1000 + (I * 37) % 50));
-  TStringArray A(nullptr);
-  FillColumn(A, Keys);
-  // After the first pass every key is rewritten: the sort goes on with the new keys, and its
-  // last passes leave them in order.
-  bool Rewritten = false;
-  A.SetOnPercentDone([&](TObject*, Integer P) {
-    if (P == 0 || Rewritten) return;
-    Rewritten = true;
-    for (Integer r = 1; r <= A.NrOfRows(); ++r)
-      A.SetString(1, r, IntToStr(9999 - StrToInt(A.Elem(1, r))));
-  });
-  A.Sort(1, 0, true);
-  ASSERT_TRUE(Rewritten);
-  const std::vector<String> Shown = Column(A, 1);
-  EXPECT_TRUE(std::is_sorted(Shown.begin(), Shown.end()));
-  EXPECT_EQ(Shown.front(), u"8950");
-  // A handler that removes rows ends the sort without reading beyond the table.
-  A.UnSort();
-  A.SetOnPercentDone([&](TObject*, Integer) {
-    if (A.NrOfRows() > 10) A.SetNrRows(10);
-  });
-  A.Sort(1, 0, false);
-  EXPECT_EQ(A.NrOfRows(), 10);
-  A.SetOnPercentDone(nullptr);
-  A.SetOnBeforeSortExchange([&](TObject*, const String&, String&) {
-    if (A.NrOfRows() > 2) A.RemoveRow(1);
-  });
-  A.Sort(1, 0, true);
-  EXPECT_EQ(A.NrOfRows(), 8);  // the hook ran for the two keys of the first comparison only
-}
-
-TEST(TStringArray, CommitSortingMovesCellsNotTexts) {
-  TStringArray A(nullptr);
-  ASSERT_TRUE(A.Resize(2, 3));
-  const char16_t* Keys[] = {u"c", u"a", u"b"};
-  for (Integer r = 1; r <= 3; ++r) {
-    A.SetString(1, r, Keys[r - 1]);
-    A.SetString(0, r, String(1, static_cast<char16_t>(u'0' + r)));
-    A.SetRowAttrib(r, static_cast<Byte>(r));
-  }
-  A.Sort(1, 0, true);
-  const Cardinal FirstAddress = A.CellAddress(1, 1);
-  const Integer Free = A.FirstFree(1);
-  TChangeCounter Changes(A);
-  A.CommitSorting();
-  EXPECT_EQ(Changes.Count, 0);
-  for (Integer r = 1; r <= 3; ++r) EXPECT_EQ(A.SortOrder(r), r);
-  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"a", u"b", u"c"}));
-  EXPECT_EQ(Column(A, 0), (std::vector<String>{u"2", u"3", u"1"}));
-  EXPECT_EQ(A.RowAttrib(1), 2);
-  EXPECT_EQ(A.CellAddress(1, 1), FirstAddress);
-  EXPECT_EQ(A.FirstFree(1), Free);
-  A.UnSort();  // nothing to undo any more
-  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"a", u"b", u"c"}));
-}
-
-TEST(TStringArray, SetSortOrderAcceptsAnyRowAndCommitKeepsCellsApart) {
-  TStringArray A(nullptr);
-  FillColumn(A, {u"a", u"b", u"c"});
-  TChangeCounter Changes(A);
-  A.SetSortOrder(3, 1);  // shows row 1 twice
-  A.SetSortOrder(0, 1);
-  A.SetSortOrder(1, 4);
-  EXPECT_EQ(Changes.Count, 0);
-  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"a", u"b", u"a"}));
-  A.CommitSorting();
-  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"a", u"b", u"a"}));
-  A.SetString(1, 3, u"changed");
-  EXPECT_EQ(Column(A, 1), (std::vector<String>{u"a", u"b", u"changed"}));
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -832,173 +797,6 @@ TEST(TStringArray, AssignCopiesEverythingIntoItsOwnPool) {
   EXPECT_EQ(Column(C, 2), Column(A, 2));
   TPersistent Other;
   EXPECT_THROW(B.Assign(&Other), EConvertError);
-}
-
-// -------------------------------------------------------------------------------------------------
-// XML file
-
-// A table full of texts that a careless writer would break.
-void FillAwkward(TStringArray& A) {
-  ASSERT_TRUE(A.Resize(4, 6));
-  const String Texts[] = {
-      u"<cell col=\"9\" row=\"9\">x</cell>",
-      u"a & b; &amp; &#65;",
-      u" leading and trailing ",
-      u"line\r\nbreak\tand\rtab",
-      u"quotes \" and ' ",
-      u"\u00e9\u20ac\u0081\u00ff",
-      u"</strarray>",
-      String(255, u'>'),
-      u"\x01\x1f\x7f",
-  };
-  Integer I = 0;
-  for (Integer r = 1; r <= 6; ++r) {
-    for (Integer c = 0; c <= 4; ++c) {
-      if ((r + c) % 3 == 0) continue;  // some empty cells
-      A.SetString(c, r, Texts[static_cast<std::size_t>(I++ % 9)]);
-    }
-  }
-}
-
-void ExpectSameCells(const TStringArray& A, const TStringArray& B) {
-  ASSERT_EQ(A.NrOfColumns(), B.NrOfColumns());
-  ASSERT_EQ(A.NrOfRows(), B.NrOfRows());
-  for (Integer r = 1; r <= A.NrOfRows(); ++r) {
-    for (Integer c = 0; c <= A.NrOfColumns(); ++c)
-      EXPECT_EQ(A.Elem(c, r).Bytes(), B.Elem(c, r).Bytes()) << c << "," << r;
-  }
-}
-
-TEST(TStringArray, XMLRoundTripKeepsAwkwardTexts) {
-  TScratch Dir;
-  TStringArray A(nullptr);
-  FillAwkward(A);
-  A.Sort(1, 0, true);  // the file holds the display order
-  A.SaveAsXMLFile(Dir.Name("t.xml"), u"Run <1>");
-  const std::string Bytes = ReadBytes(Dir.Host("t.xml"));
-  EXPECT_TRUE(std::all_of(Bytes.begin(), Bytes.end(), [](char C) {
-    return (C >= 0x20 && C < 0x7F) || C == '\r' || C == '\n';
-  })) << "plain ASCII";
-  EXPECT_EQ(
-      Bytes.rfind("<?xml version=\"1.0\"?>\r\n\r\n<!-- TStringArray / VYN Component Suite -->\r\n"
-                  "<strarray sig=\"VYNCSuite\" vers=\"1.0\" ",
-                  0),
-      0u);
-  EXPECT_NE(
-      Bytes.find("id=\"Run &lt;1&gt;\">\r\n  <numcols val=\"4\" />\r\n  <numrows val=\"6\" />"),
-      std::string::npos);
-
-  TStringArray B(nullptr);
-  TChangeCounter Changes(B);
-  ASSERT_TRUE(B.LoadFromXMLFile(Dir.Name("t.xml"), u"  run <1> "));  // blanks and case ignored
-  EXPECT_EQ(Changes.Count, 1);
-  ExpectSameCells(A, B);
-  for (Integer r = 1; r <= 6; ++r) EXPECT_EQ(B.SortOrder(r), r);
-  ASSERT_TRUE(B.LoadFromXMLFile(Dir.Name("t.xml"), u""));
-  ExpectSameCells(A, B);
-}
-
-TEST(TStringArray, XMLReadPicksTheElementByIdAndSkipsOthers) {
-  TScratch Dir;
-  TStringArray First(nullptr), Second(nullptr);
-  FillColumn(First, {u"one"});
-  FillColumn(Second, {u"two", u"2"});
-  {
-    TextFile F;
-    F.AssignFile(Dir.Name("two.xml"));
-    F.Rewrite();
-    First.WriteToOpenXMLFile(F, true, u"first");
-    Second.WriteToOpenXMLFile(F, false, u"second");
-    F.CloseFile();
-  }
-  TStringArray A(nullptr);
-  EXPECT_TRUE(A.LoadFromXMLFile(Dir.Name("two.xml"), u"SECOND"));
-  ExpectSameCells(A, Second);
-  EXPECT_TRUE(A.LoadFromXMLFile(Dir.Name("two.xml"), u""));
-  ExpectSameCells(A, First);
-  EXPECT_FALSE(A.LoadFromXMLFile(Dir.Name("two.xml"), u"third"));
-  ExpectSameCells(A, First);
-  // Successive reads of an open file take successive elements.
-  TextFile F;
-  F.AssignFile(Dir.Name("two.xml"));
-  F.Reset();
-  EXPECT_TRUE(A.ReadFromOpenXMLFile(F, u""));
-  ExpectSameCells(A, First);
-  EXPECT_TRUE(A.ReadFromOpenXMLFile(F, u""));
-  ExpectSameCells(A, Second);
-  EXPECT_FALSE(A.ReadFromOpenXMLFile(F, u""));
-}
-
-TEST(TStringArray, XMLReadRefusesWhatIsNotOursAndChangesNothing) {
-  const std::string Head = "<strarray sig=\"VYNCSuite\" vers=\"1.0\" id=\"x\">\r\n";
-  const struct {
-    const char* Name;
-    std::string Text;
-    bool Ok;
-  } Rows[] = {
-      {"unknown tags skipped",
-       Head + "<numcols val=\"2\"/><note>hi <b>there</b></note>\n<numrows val=\"1\"/>"
-              "<cell col=\"2\" row=\"1\">ok</cell><other/></strarray>",
-       true},
-      {"inner layout free", Head + "<NUMROWS val = 1 />\n<numcols val=\"1\"\r\n/>\n</STRARRAY>",
-       true},
-      {"empty file", "", false},
-      {"not ours", "<html><body>strarray vyncsuite</body></html>", false},
-      {"wrong signature", "<strarray sig=\"Other\" vers=\"1.0\">\r\n</strarray>", false},
-      {"wrong version", "<strarray sig=\"VYNCSuite\" vers=\"2.0\">\r\n</strarray>", false},
-      {"no end",
-       Head + "<numcols val=\"1\"/><numrows val=\"1\"/><cell col=\"1\" row=\"1\">a</cell>", false},
-      {"no sizes", Head + "</strarray>", false},
-      {"cell before sizes", Head + "<numcols val=\"1\"/><cell col=\"1\" row=\"1\">a</cell>", false},
-      {"column out of range",
-       Head +
-           "<numcols val=\"1\"/><numrows val=\"1\"/><cell col=\"2\" row=\"1\">a</cell></strarray>",
-       false},
-      {"row 0",
-       Head +
-           "<numcols val=\"1\"/><numrows val=\"1\"/><cell col=\"1\" row=\"0\">a</cell></strarray>",
-       false},
-      {"bad number", Head + "<numcols val=\"x\"/><numrows val=\"1\"/></strarray>", false},
-      {"zero columns", Head + "<numcols val=\"0\"/><numrows val=\"1\"/></strarray>", false},
-      {"twice", Head + "<numcols val=\"1\"/><numcols val=\"1\"/><numrows val=\"1\"/></strarray>",
-       false},
-      {"more cells than any memory holds",
-       Head + "<numcols val=\"2147483647\"/><numrows val=\"2147483647\"/></strarray>", false},
-      {"largest count", Head + "<numcols val=\"2147483647\"/><numrows val=\"1\"/></strarray>",
-       false},
-  };
-  TScratch Dir;
-  for (const auto& R : Rows) {
-    SCOPED_TRACE(R.Name);
-    WriteBytes(Dir.Host("f.xml"), R.Text);
-    TStringArray A(nullptr);
-    A.SetString(1, 1, u"sentinel");
-    TChangeCounter Changes(A);
-    EXPECT_EQ(A.LoadFromXMLFile(Dir.Name("f.xml"), u""), R.Ok);
-    EXPECT_EQ(Changes.Count, R.Ok ? 1 : 0);
-    if (!R.Ok) {
-      EXPECT_EQ(A.Elem(1, 1).ToString(), u"sentinel");
-    }
-  }
-  TStringArray A(nullptr);
-  EXPECT_FALSE(A.LoadFromXMLFile(Dir.Name("missing.xml"), u""));
-  EXPECT_FALSE(A.LoadFromXMLFile(WindowsPath("/tmp"), u""));  // a directory
-}
-
-TEST(TStringArray, SaveReplacesTheFileOrLeavesItAsItWas) {
-  TScratch Dir;
-  WriteBytes(Dir.Host("t.xml"), "old");
-  TStringArray A(nullptr);
-  A.SetString(1, 1, u"new");
-  A.SaveAsXMLFile(Dir.Name("t.xml"), u"id");
-  EXPECT_NE(ReadBytes(Dir.Host("t.xml")).find("<cell col=\"1\" row=\"1\">new</cell>"),
-            std::string::npos);
-  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"t.xml"});
-  std::filesystem::create_directory(Dir.Host("dir"));
-  WriteBytes(Dir.Host("dir/keep"), "precious");
-  EXPECT_THROW(A.SaveAsXMLFile(Dir.Name("dir"), u""), EInOutError);
-  EXPECT_EQ(ReadBytes(Dir.Host("dir/keep")), "precious");
-  EXPECT_EQ(Dir.Entries().size(), 2u);  // no temporary file left
 }
 
 }  // namespace

@@ -72,4 +72,15 @@ decltype(auto) GuardAllocation(const TComponent& Component, const String& Text, 
   }
 }
 
+// The same for code without a component: when Allocate() runs out of memory, raises E(Text) as it
+// stands, e.g. EVYNDStructError "Class TStringArray: out of memory".
+template <typename E, typename F>
+decltype(auto) GuardAllocation(const String& Text, F&& Allocate) {
+  try {
+    return std::forward<F>(Allocate)();
+  } catch (const std::bad_alloc&) {
+    throw E(Text);
+  }
+}
+
 }  // namespace vyn

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "vyn/platform/strings.h"
+
 namespace vyn {
 namespace {
 
@@ -71,10 +73,6 @@ constexpr bool EntriesAreIdentifiers(const Table& T) {
 template <typename Table>
 constexpr bool IsPersistentNameTable(const Table& T) {
   return EntriesAreIdentifiers(T) && EntriesDistinct(T);
-}
-
-constexpr char16_t AsciiLower(char16_t C) {
-  return C >= u'A' && C <= u'Z' ? C + (u'a' - u'A') : C;
 }
 
 constexpr bool StartsWithIgnoringCase(Name S, Name Prefix) {

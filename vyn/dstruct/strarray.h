@@ -96,7 +96,9 @@
 
 namespace vyn {
 
-// Bytes of one page of the string pool; offsets in a page run from 1 to StringPoolSize.
+// Bytes of one page of the string pool; offsets in a page run from 1 to StringPoolSize. 32 KiB: an
+// offset fits the 16 low bits of a cell address, a page holds at least 128 texts of the longest
+// length (255 characters and the length byte), and an empty table costs one such page.
 inline constexpr Integer StringPoolSize = 32768;
 // One page of the string pool.
 using TStringPool = std::array<Byte, StringPoolSize>;
@@ -149,8 +151,8 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
 
   // --- Dimensions --------------------------------------------------------------------------------
 
-  Integer NrOfColumns() const { return FNCol; }
-  Integer NrOfRows() const { return FNRow; }
+  Integer NrOfColumns() const { return FTable.NCol; }
+  Integer NrOfRows() const { return FTable.NRow; }
   // Resize(Nc, NrOfRows) / Resize(NrOfColumns, Nr); the result is dropped.
   void SetNrCols(Integer Nc);
   void SetNrRows(Integer Nr);
@@ -159,7 +161,7 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   Integer AllocRowsBy() const { return FAllocRowsBy; }
   void SetAllocRowsBy(Integer Value) { FAllocRowsBy = Value; }
   // The number of rows storage exists for: at least NrOfRows.
-  Integer RowsAllocated() const { return FRAllocated; }
+  Integer RowsAllocated() const { return FTable.RAllocated; }
 
   // Makes the table Nc columns (plus column 0) by Nr rows. The current size gives true and
   // changes nothing (no event); Nc or Nr below 1 gives false and changes nothing. Otherwise the
@@ -221,14 +223,17 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // RowLow..RowHigh (both -1: every row; clamped, either order). On a match, row is the first row
   // of the run of equal cells that holds it (which may lie above RowLow) and the result is true;
   // otherwise the result is false and row is the last midpoint the search took (the single row of
-  // a one-row range).
+  // a one-row range). Cost: about log2(n) comparisons over the n rows of the range, plus one for
+  // each equal cell above the match when the search walks back to the first of the run, so a column
+  // of n equal cells costs n comparisons; each comparison converts the cell to UTF-16 (and folds
+  // it).
   bool FindCellInSortedColumn(const String& FindStr, bool MatchCase, Integer ColIx, Integer RowLow,
                               Integer RowHigh, bool ColIsAscending, Integer& row) const;
 
   // --- Pool --------------------------------------------------------------------------------------
 
   // The number of pool pages, at least 1.
-  Integer NumBuffers() const { return static_cast<Integer>(FStgPool.size()); }
+  Integer NumBuffers() const { return static_cast<Integer>(FTable.StgPool.size()); }
   // Packs every page in place: the texts of the cells in page p are copied one after another from
   // offset 1 (columns 0..NrOfColumns, rows in physical order) and the cells follow them; the page
   // count stays. Every cell keeps its text. No event. Time is linear in the cells and pages; the
@@ -249,7 +254,12 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // by column ColSec (when ColSec > 0), ascending or descending. Cells do not move; only the sort
   // index is permuted. The keys are the cells' texts passed through BeforeSortExchange, compared
   // by UTF-16 code units with A..Z folded, a prefix before its extensions. The method is a comb
-  // sort (shrink factor 1.3) starting from the current display order and is not stable. Progress:
+  // sort (shrink factor 1.3) starting from the current display order and is not stable. Cost: about
+  // N log N comparisons on ordinary data (the passes down to gap 1 make about log_1.3 N passes of
+  // fewer than N comparisons each, and the passes of gap 1 that follow are few), but no bound
+  // better than N^2 in the worst case; no memory beyond the sort index, and without a hook 8 bytes
+  // per row for the packed key prefixes (skipped when memory is short). With a hook every
+  // comparison calls it twice (four times when ColSec decides) and builds the keys anew. Progress:
   // OnPercentDone receives 0 first, the share of comparisons made after each pass (which can
   // exceed 100 when several passes of gap 1 are needed) and 100 last. OnChange fires once after
   // the passes when the table has more than one row. A column out of range reads empty keys.
@@ -332,6 +342,7 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
 
  private:
   using TColumn = std::vector<Cardinal>;
+  struct TTable;  // below
 
   std::string_view CellBytes(Integer c, Integer p) const;  // p: physical row
   void StoreBytes(Integer c, Integer p, std::string_view s);
@@ -342,7 +353,7 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   void FitStorage(Integer Nc, Integer Alloc) noexcept;
   void ResetSortIndex() noexcept;  // and counts a change of the order
   void ReportProgress(Integer PercentDone);
-  void ResetFreeSearch() noexcept { FFreeFrom.fill(0); }
+  void ResetFreeSearch() noexcept { FTable.FreeFrom.fill(0); }
   // What a sort keeps for its hook: a copy of OnBeforeSortExchange as it stood at replacement
   // count Edits (so that a handler may replace itself) and key buffers reused across comparisons.
   struct TSortHook {
@@ -356,18 +367,59 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // folded; H.Text holds the cell's text.
   void SortKey(Integer c, Integer p, TSortHook& H, String& Key);
   bool ReadElement(TextFile& F);
-  void SwapContents(TStringArray& Other) noexcept;
+  void SwapContents(TTable& Other) noexcept;  // and counts a change of everything
 
-  Integer FNCol = 1;
-  Integer FNRow = 1;
+  // The pool's pages; a copy copies every page.
+  struct TPages : std::vector<std::unique_ptr<TStringPool>> {
+    TPages() = default;
+    TPages(const TPages& Other);
+    TPages& operator=(const TPages& Other);
+    TPages(TPages&&) noexcept = default;
+    TPages& operator=(TPages&&) noexcept = default;
+    ~TPages() = default;
+  };
+  // Everything that makes up the table's contents, so that a copy (Assign) and a swap (a file
+  // read, Assign) take all of it: the defaulted copy and std::swap see every member.
+  struct TTable {
+    Integer NCol = 1;
+    Integer NRow = 1;
+    Integer RAllocated = 0;
+    std::vector<Integer> FirstFree;  // per page
+    std::vector<TColumn> PoiArray;   // columns 0..NCol, a cell address per physical row
+    std::vector<Integer> SortIx;     // display row - 1 -> physical row
+    TPages StgPool;
+    std::vector<Byte> RowAttrib;  // per physical row
+    std::vector<Byte> ColAttrib;  // columns 1..NCol
+    // Bookkeeping that only saves time. The vectors may hold more than RowsAllocated rows; rows
+    // beyond NrOfRows are always empty with attribute 0 and show themselves in the sort index.
+    bool SortIdentity = true;  // the display order is known to be the physical one
+    // FreeFrom[n]: no page before it (0-based) has room for a text of length n. Free space only
+    // shrinks between Clear and GarbageCollection, so each search for room starts there.
+    std::array<Integer, 256> FreeFrom{};
+  };
+
+  // The index arithmetic: display rows r and physical rows p run from 1, columns c from 0.
+  bool ValidRow(Integer r) const { return r >= 1 && r <= FTable.NRow; }
+  bool ValidCell(Integer c, Integer r) const { return c >= 0 && c <= FTable.NCol && ValidRow(r); }
+  // The physical row shown at display row r (ValidRow(r)), and its entry in the sort index.
+  Integer PhysicalRow(Integer r) const { return FTable.SortIx[static_cast<std::size_t>(r - 1)]; }
+  Integer& SortEntry(Integer r) { return FTable.SortIx[static_cast<std::size_t>(r - 1)]; }
+  // The pool address of cell (c, p) and the attributes of physical row p and column c (1..NCol).
+  Cardinal CellAt(Integer c, Integer p) const {
+    return FTable.PoiArray[static_cast<std::size_t>(c)][static_cast<std::size_t>(p - 1)];
+  }
+  Cardinal& CellAt(Integer c, Integer p) {
+    return FTable.PoiArray[static_cast<std::size_t>(c)][static_cast<std::size_t>(p - 1)];
+  }
+  Byte& RowAttribAt(Integer p) { return FTable.RowAttrib[static_cast<std::size_t>(p - 1)]; }
+  Byte RowAttribAt(Integer p) const { return FTable.RowAttrib[static_cast<std::size_t>(p - 1)]; }
+  Byte& ColAttribAt(Integer c) { return FTable.ColAttrib[static_cast<std::size_t>(c - 1)]; }
+  Byte ColAttribAt(Integer c) const { return FTable.ColAttrib[static_cast<std::size_t>(c - 1)]; }
+
+  TTable FTable;
+  // A setting, not contents (a file read keeps it). 10 rows by default: small tables stay small,
+  // and the storage grows amortised anyway (see GrowTo).
   Integer FAllocRowsBy = 10;
-  Integer FRAllocated = 0;
-  std::vector<Integer> FFirstFree;
-  std::vector<TColumn> FPoiArray;
-  std::vector<Integer> FSortIx;
-  std::vector<std::unique_ptr<TStringPool>> FStgPool;
-  std::vector<Byte> FRowAttrib;
-  std::vector<Byte> FColAttrib;
   TBeforeSortExchgEvent FOnBefSortExc;
   TOnPercentDoneEvent FOnPercentDone;
   // Counts the settings of the display order by anything but a running sort (every reset,
@@ -375,13 +427,7 @@ class VYN_API TStringArray : public TChangeNotifier<TComponent> {
   // count moved has lost the order to a handler and ends.
   std::uint64_t FOrderEdits = 0;
   std::uint64_t FHookEdits = 0;  // counts replacements of OnBeforeSortExchange
-  // Bookkeeping that only saves time. The vectors may hold more than RowsAllocated rows; rows
-  // beyond NrOfRows are always empty with attribute 0 and show themselves in the sort index.
-  bool FSortIdentity = true;  // the display order is known to be the physical one
-  std::uint64_t FEdits = 0;   // counts changes of cells, pool and storage, so a sort sees them
-  // FFreeFrom[n]: no page before it (0-based) has room for a text of length n. Free space only
-  // shrinks between Clear and GarbageCollection, so each search for room starts there.
-  std::array<Integer, 256> FFreeFrom{};
+  std::uint64_t FEdits = 0;      // counts changes of cells, pool and storage, so a sort sees them
 };
 
 }  // namespace vyn

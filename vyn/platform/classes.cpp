@@ -53,9 +53,8 @@ TComponent* TComponent::Components(Integer Index) const {
 }
 
 TComponent* TComponent::FindComponent(const String& Name) const {
-  const auto Fold = [](char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C; };
   for (TComponent* C : FComponents) {
-    if (std::ranges::equal(C->FName, Name, {}, Fold, Fold)) return C;
+    if (SameTextAscii(C->FName, Name)) return C;
   }
   return nullptr;
 }

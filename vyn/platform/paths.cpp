@@ -37,9 +37,6 @@ bool IsDelim(char16_t C) {
 bool IsLetter(char16_t C) {
   return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z');
 }
-char16_t UpperLetter(char16_t C) {
-  return C >= u'a' ? static_cast<char16_t>(C - (u'a' - u'A')) : C;
-}
 
 // A name taken apart: a drive (or a UNC prefix "\\server\share") and its components below the
 // root, with "." and ".." already resolved.
@@ -238,7 +235,7 @@ std::optional<TName> Expand(const String& FileName) {
     }
     Rest = I < FileName.size() ? Rest.substr(I) : std::u16string_view();
   } else if (FileName.size() >= 2 && IsLetter(FileName[0]) && FileName[1] == u':') {
-    N.Drive = UpperLetter(FileName[0]);
+    N.Drive = AsciiUpper(FileName[0]);
     Rest.remove_prefix(2);
     if (Rest.empty() || !IsSep(Rest[0])) {
       // Relative to the drive: its working directory is the host's one on the current drive
@@ -332,7 +329,7 @@ String WindowsPath(const std::string& HostPath) {
 }
 
 bool MapDrive(WideChar Drive, const std::string& HostDir) {
-  if (!IsLetter(Drive) || UpperLetter(Drive) == kRootDrive) return false;
+  if (!IsLetter(Drive) || AsciiUpper(Drive) == kRootDrive) return false;
   if (!HostDir.empty() && HostDir[0] != '/') return false;
   std::optional<std::string> Dir;
   if (!HostDir.empty()) {
@@ -341,7 +338,7 @@ bool MapDrive(WideChar Drive, const std::string& HostDir) {
   }
   auto& T = Drives();
   std::lock_guard<std::mutex> Guard(T.Lock);
-  T.Dirs[UpperLetter(Drive) - u'A'] = std::move(Dir);
+  T.Dirs[AsciiUpper(Drive) - u'A'] = std::move(Dir);
   return true;
 }
 

@@ -4,23 +4,16 @@
 #include <utility>
 
 #include "vyn/platform/convert.h"
+#include "vyn/platform/strings.h"
 
 namespace vyn {
-
-namespace {
-
-char16_t FoldAscii(char16_t C) {
-  return C >= u'A' && C <= u'Z' ? static_cast<char16_t>(C + (u'a' - u'A')) : C;
-}
-
-}  // namespace
 
 int TStringList::Compare(const String& A, const String& B) const {
   if (FCaseSensitive) return A.compare(B) < 0 ? -1 : (A == B ? 0 : 1);
   const std::size_t N = std::min(A.size(), B.size());
   for (std::size_t I = 0; I < N; ++I) {
-    const char16_t X = FoldAscii(A[I]);
-    const char16_t Y = FoldAscii(B[I]);
+    const char16_t X = AsciiLower(A[I]);
+    const char16_t Y = AsciiLower(B[I]);
     if (X != Y) return X < Y ? -1 : 1;
   }
   return A.size() < B.size() ? -1 : (A.size() == B.size() ? 0 : 1);

@@ -32,13 +32,6 @@ locale_t Utf8Locale() {
   return L;
 }
 
-char16_t AsciiUpper(char16_t C) {
-  return C >= u'a' && C <= u'z' ? char16_t(C - 32) : C;
-}
-char16_t AsciiLower(char16_t C) {
-  return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C;
-}
-
 template <typename MapChar>
 String MapCodePoints(std::u16string_view S, MapChar Map) {
   String Out;

@@ -42,6 +42,23 @@ VYN_API String Latin1ToString(std::string_view Bytes);
 // Each code unit is written as its low 8 bits.
 VYN_API std::string StringToLatin1(std::u16string_view S);
 
+// ASCII case folding of one code unit, the rule behind UpperCase and LowerCase: AsciiLower maps
+// A..Z to a..z, AsciiUpper maps a..z to A..Z, every other code unit is returned as given (so
+// AsciiLower(u'\u00C4') == u'\u00C4'). SameTextAscii compares two texts with A..Z folded: equal
+// lengths and equal code units after AsciiLower ("Id" and "ID" are the same text, "\u00C4" and
+// "\u00E4" are not).
+constexpr char16_t AsciiLower(char16_t C) noexcept {
+  return C >= u'A' && C <= u'Z' ? static_cast<char16_t>(C + (u'a' - u'A')) : C;
+}
+constexpr char16_t AsciiUpper(char16_t C) noexcept {
+  return C >= u'a' && C <= u'z' ? static_cast<char16_t>(C - (u'a' - u'A')) : C;
+}
+constexpr bool SameTextAscii(std::u16string_view A, std::u16string_view B) noexcept {
+  return A.size() == B.size() &&
+         std::equal(A.begin(), A.end(), B.begin(),
+                    [](char16_t X, char16_t Y) { return AsciiLower(X) == AsciiLower(Y); });
+}
+
 // Case mapping. UpperCase and LowerCase fold the ASCII letters only; every other code unit is kept.
 // AnsiUpperCase and AnsiLowerCase are locale-aware: they apply the C library's full Unicode simple
 // case mapping (the "C.UTF-8" locale) to every character, supplementary characters included;

@@ -9,21 +9,13 @@
 
 #include "vyn/platform/convert.h"
 #include "vyn/platform/exceptions.h"
+#include "vyn/platform/strings.h"
 
 namespace vyn {
 
 namespace {
 
 constexpr Int64 kCurrencyScale = 10000;
-
-bool SameTextAscii(const String& A, std::u16string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t I = 0; I < A.size(); ++I) {
-    const auto Fold = [](char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C; };
-    if (Fold(A[I]) != Fold(B[I])) return false;
-  }
-  return true;
-}
 
 String UIntToStr(UInt64 Value) {
   char Buf[24];

@@ -506,7 +506,7 @@ Double ScanStreamFPNum(TStream& Stream, bool ExpAllowed, Integer SepMode) {
   while (State != kAccepted && State != kRejected) {
     Byte C = 'Z';  // the end of the stream reads as a letter: OTHER
     if (Stream.Read(&C, 1) <= 0) C = 'Z';
-    if (C >= 'a' && C <= 'z') C = static_cast<Byte>(C - 'a' + 'A');
+    C = static_cast<Byte>(AsciiUpper(C));
     const TCharClass Class = ClassOf(C, SepMode);
     const int From = State;
     State = kTransitions[From][Class];

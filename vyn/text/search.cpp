@@ -21,16 +21,6 @@ namespace {
 constexpr std::size_t npos = detail::TTextFinder::npos;
 constexpr std::size_t MaxTokens = 1000;
 
-constexpr WideChar FoldAscii(WideChar C) {
-  return C >= u'A' && C <= u'Z' ? static_cast<WideChar>(C + (u'a' - u'A')) : C;
-}
-
-bool SameTextAscii(std::u16string_view A, std::u16string_view B) {
-  return A.size() == B.size() &&
-         std::equal(A.begin(), A.end(), B.begin(),
-                    [](WideChar X, WideChar Y) { return FoldAscii(X) == FoldAscii(Y); });
-}
-
 // The 1-based position of 0-based index I.
 Integer Position(std::size_t I) {
   return static_cast<Integer>(I + 1);
@@ -316,7 +306,7 @@ Integer ParseHexNumber(const String& Text, Integer& Pos) {
   if (I == 0 && Text[0] == u'$') ++I;
   std::uint32_t Value = 0;  // kept modulo 2^32
   for (; I < Len; ++I) {
-    const WideChar C = FoldAscii(Text[I]);
+    const WideChar C = AsciiLower(Text[I]);
     unsigned Digit;
     if (C >= u'0' && C <= u'9') {
       Digit = C - u'0';

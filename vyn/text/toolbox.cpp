@@ -20,10 +20,6 @@ constexpr WideChar kBackslash = u'\\';
 constexpr WideChar kUnderscore = u'_';
 constexpr WideChar kFirstPrintable = 32;  // codes below are control characters
 
-constexpr WideChar AsciiUpper(WideChar C) {
-  return C >= u'a' && C <= u'z' ? WideChar(C - (u'a' - u'A')) : C;
-}
-
 constexpr bool IsUpperAscii(WideChar C) {
   return C >= u'A' && C <= u'Z';
 }

@@ -1,7 +1,9 @@
-// The two code paths under CRC32ofBuffer, CalcCRC32ofFile and the SHA-1 functions: portable code,
-// and the processor's carry-less multiplication (CRC-32) and SHA instructions (SHA-1). The public
-// functions pick the processor path once, at run time, when the processor has the instructions;
-// these entry points run a chosen path directly, so that both can be checked on any machine.
+// What the files of the checksums unit share: the byte order of the big-endian codes (SHA-1 words,
+// base-85 groups) and the two code paths under CRC32ofBuffer, CalcCRC32ofFile and the SHA-1
+// functions: portable code, and the processor's carry-less multiplication (CRC-32) and SHA
+// instructions (SHA-1). The public functions pick the processor path once, at run time, when the
+// processor has the instructions; these entry points run a chosen path directly, so that both can
+// be checked on any machine.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,11 @@
 #include "vyn/platform/types.h"
 
 namespace vyn::detail {
+
+// The 32-bit big-endian number in P[0..3] (P[0] the most significant byte).
+inline Cardinal LoadBE32(const Byte* P) {
+  return Cardinal{P[0]} << 24 | Cardinal{P[1]} << 16 | Cardinal{P[2]} << 8 | Cardinal{P[3]};
+}
 
 enum class TCodePath : uint8_t {
   Portable,   // table lookups (CRC-32) and plain integer code (SHA-1)

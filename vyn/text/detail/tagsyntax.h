@@ -139,9 +139,7 @@ void ReadTagContents(TSource& Source, std::u16string_view Name, String& Contents
     const std::size_t Base = Contents.size() - M;
     std::size_t K = M - 1;  // Closing[M-1] is the ">" just read
     while (K > 0) {
-      WideChar D = Contents[Base + K - 1];
-      if (D >= u'A' && D <= u'Z') D = static_cast<WideChar>(D + (u'a' - u'A'));
-      if (D != Closing[K - 1]) break;
+      if (AsciiLower(Contents[Base + K - 1]) != Closing[K - 1]) break;
       --K;
     }
     if (K == 0) {

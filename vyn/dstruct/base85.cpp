@@ -1,0 +1,202 @@
+// The base-85 (ASCII85) coding of the checksums unit.
+#include <cstdint>
+#include <cstring>
+
+#include "vyn/dstruct/checksums.h"
+#include "vyn/dstruct/detail/checksum_paths.h"
+
+namespace vyn {
+
+namespace {
+
+using detail::LoadBE32;
+
+// ---------------------------------------------------------------------------------------------
+// Base-85
+
+constexpr Byte kFirstDigit = '!';  // digit 0
+constexpr Byte kLastDigit = 'u';   // digit 84
+constexpr Byte kZeroGroup = 'z';
+constexpr Byte kEndMark = '~';
+// Bytes read and written per stream call: large enough that the stream calls cost little beside
+// the coding, a multiple of 4 so that only the last block ends in a partial group.
+constexpr std::size_t kCodecBlock = 64 * 1024;
+
+// Collects output and hands it to the stream in large writes.
+class TBlockWriter {
+ public:
+  explicit TBlockWriter(TStream& Out) : FOut(Out), FBuffer(kCodecBlock) {}
+  // Room for at least Count more bytes at Put().
+  Byte* Reserve(std::size_t Count) {
+    if (FBuffer.size() - FFill < Count) Flush();
+    return FBuffer.data() + FFill;
+  }
+  void Commit(std::size_t Count) { FFill += Count; }
+  void Put(Byte B) {
+    *Reserve(1) = B;
+    ++FFill;
+  }
+  void Flush() {
+    if (FFill > 0) FOut.WriteBuffer(FBuffer.data(), static_cast<Int64>(FFill));
+    FFill = 0;
+  }
+
+ private:
+  TStream& FOut;
+  TBytes FBuffer;
+  std::size_t FFill = 0;
+};
+
+// Writes the Digits base-85 digits of V, most significant first.
+inline void PutDigits(Byte* Out, Cardinal V, int Digits) {
+  for (int I = Digits - 1; I >= 0; --I) {
+    Out[I] = static_cast<Byte>(kFirstDigit + V % 85);
+    V /= 85;
+  }
+}
+
+// Hands out the bytes of a stream one at a time from blocks read ahead, and knows how many of the
+// bytes read it has handed out.
+class TBlockReader {
+ public:
+  explicit TBlockReader(TStream& In) : FIn(In), FBuffer(kCodecBlock) {}
+
+  bool Next(Byte& B) {
+    if (FPos == FLength && !Refill()) return false;
+    B = FBuffer[FPos++];
+    return true;
+  }
+  // The next Count bytes without taking them, or null when fewer are at hand in the block.
+  const Byte* Peek(std::size_t Count) const {
+    return FLength - FPos >= Count ? FBuffer.data() + FPos : nullptr;
+  }
+  void Skip(std::size_t Count) { FPos += Count; }
+  // Moves the stream back over the bytes read ahead and not handed out.
+  void GiveBackUnread() {
+    if (FPos < FLength) FIn.Seek(-static_cast<Int64>(FLength - FPos), soCurrent);
+    FPos = FLength;
+  }
+
+ private:
+  bool Refill() {
+    if (FEnded) return false;
+    const Int64 Got = FIn.Read(FBuffer.data(), static_cast<Int64>(FBuffer.size()));
+    FLength = Got > 0 ? static_cast<std::size_t>(Got) : 0;
+    FPos = 0;
+    if (FLength < FBuffer.size()) FEnded = true;  // a short read is the end
+    return FLength > 0;
+  }
+
+  TStream& FIn;
+  TBytes FBuffer;
+  std::size_t FPos = 0;
+  std::size_t FLength = 0;
+  bool FEnded = false;
+};
+
+}  // namespace
+
+void EncodeASCII85(TStream& Input, TStream& Output) {
+  TBlockWriter Out(Output);
+  TBytes In(kCodecBlock);
+  for (;;) {
+    const Int64 Got = Input.Read(In.data(), static_cast<Int64>(In.size()));
+    const std::size_t N = Got > 0 ? static_cast<std::size_t>(Got) : 0;
+    const Byte* P = In.data();
+    std::size_t Left = N;
+    for (; Left >= 4; Left -= 4, P += 4) {
+      const Cardinal V = LoadBE32(P);
+      if (V == 0) {
+        Out.Put(kZeroGroup);
+      } else {
+        PutDigits(Out.Reserve(5), V, 5);
+        Out.Commit(5);
+      }
+    }
+    if (N < In.size()) {  // a short read is the end of the input
+      if (Left > 0) {
+        Cardinal V = 0;
+        for (std::size_t I = 0; I < Left; ++I) V = V << 8 | P[I];
+        const int Digits = static_cast<int>(Left) + 1;
+        PutDigits(Out.Reserve(5), V, Digits);
+        Out.Commit(static_cast<std::size_t>(Digits));
+      }
+      break;
+    }
+  }
+  Out.Put(kEndMark);
+  Out.Put('>');
+  Out.Flush();
+}
+
+Integer DecodeASCII85(TStream& Input, TStream& Output) {
+  TBlockReader In(Input);
+  TBlockWriter Out(Output);
+  Integer Status = 0;
+  const auto NextChar = [&In](Byte& C) {
+    while (In.Next(C)) {
+      if (C != '\r' && C != '\n') return true;
+    }
+    return false;
+  };
+
+  Byte Group[5];
+  for (;;) {
+    // The common case, five digits in a row, straight from the block.
+    if (const Byte* P = In.Peek(5)) {
+      Cardinal V = 0;
+      bool Digits = true;
+      for (int I = 0; I < 5; ++I) {
+        const Cardinal D = static_cast<Cardinal>(P[I]) - kFirstDigit;
+        Digits = Digits && D < 85;
+        V = V * 85 + D;
+      }
+      if (Digits) {
+        Byte* Q = Out.Reserve(4);
+        for (int I = 0; I < 4; ++I) Q[I] = static_cast<Byte>(V >> (24 - 8 * I));
+        Out.Commit(4);
+        In.Skip(5);
+        continue;
+      }
+    }
+    if (!NextChar(Group[0])) break;
+    if (Group[0] == kZeroGroup) {
+      std::memset(Out.Reserve(4), 0, 4);
+      Out.Commit(4);
+      continue;
+    }
+    int K = 1;
+    while (K < 5 && NextChar(Group[K])) ++K;
+
+    bool Stop = false;
+    for (int I = K - 1; I >= 0; --I) {
+      if (Group[I] == kEndMark) {
+        K = I;
+        Stop = true;
+        break;
+      }
+    }
+
+    Cardinal V = 0;  // the value modulo 2^32, which holds every byte a group gives
+    for (int I = 0; I < K; ++I) {
+      const Byte C = Group[I];
+      if (C == kZeroGroup && I > 0) {
+        Status = -2;
+      } else if (C < kFirstDigit || C > kLastDigit) {
+        Status = -1;
+      }
+      V = V * 85 + static_cast<Cardinal>(static_cast<int>(C) - kFirstDigit);
+    }
+    if (K >= 2) {
+      Byte* P = Out.Reserve(4);
+      for (int I = 0; I < K - 1; ++I) P[I] = static_cast<Byte>(V >> (8 * (K - 2 - I)));
+      Out.Commit(static_cast<std::size_t>(K - 1));
+    }
+    if (Stop) break;
+  }
+  Out.Flush();
+  In.GiveBackUnread();
+  return Status;
+}
+
+}  // namespace vyn
