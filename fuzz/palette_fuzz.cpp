@@ -71,22 +71,28 @@ void ReadOnce(bool AdjustSize, bool ThroughOpenFile, std::size_t InputSize) {
     Result = P.LoadFromFile(InputName(), AdjustSize);
   }
   if (!Result) {
-    Check(SentinelIntact(P));
-    Check(Events <= 1);
+    Check(SentinelIntact(P), "a refused palette file changed the palette");
+    Check(Events <= 1, "a refused palette file fired more than one event");
     return;
   }
-  Check(Events >= 1 && Events <= 2);
-  Check(P.Size() >= 1);
-  if (!AdjustSize) Check(P.Size() == static_cast<Integer>(kSentinel.size()));
+  Check(Events >= 1 && Events <= 2, "a read palette fired no event or more than two");
+  Check(P.Size() >= 1, "a read palette is empty");
+  if (!AdjustSize) {
+    Check(P.Size() == static_cast<Integer>(kSentinel.size()),
+          "the size changed without AdjustSize");
+  }
   // Beyond the limit every entry needs a line of its own, at least one byte each.
-  if (P.Size() > TColorArray::HeaderGrowthLimit) Check(InputSize >= std::size_t(P.Size()));
+  if (P.Size() > TColorArray::HeaderGrowthLimit) {
+    Check(InputSize >= std::size_t(P.Size()),
+          "a palette beyond the header limit grew without its colour lines");
+  }
   if (P.Size() > kRoundTripSize) return;
 
   P.SetOnChange(nullptr);
-  Check(P.StoreOnFile(1, P.Size(), BackName()));
+  Check(P.StoreOnFile(1, P.Size(), BackName()), "the palette read could not be stored");
   TColorArray Back(nullptr);
-  Check(Back.LoadFromFile(BackName(), true));
-  Check(Back.IsEqual(&P));
+  Check(Back.LoadFromFile(BackName(), true), "the stored palette could not be read back");
+  Check(Back.IsEqual(&P), "the stored palette reads back different");
 }
 
 }  // namespace

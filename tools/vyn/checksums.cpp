@@ -146,7 +146,7 @@ int RunSha1(std::span<const std::string> Args) {
   ParsedArgs Parsed;
   return ForEachFile(ChecksumFiles(Args, {}, Parsed), [](TStream& In) {
     std::string Digest = StringToUtf8(SHA1DigestToHex(SHA1FromStream(In)));
-    for (char& C : Digest) C = static_cast<char>(C >= 'A' && C <= 'F' ? C - 'A' + 'a' : C);
+    for (char& C : Digest) C = static_cast<char>(AsciiLower(static_cast<char16_t>(C)));
     return Digest;
   });
 }

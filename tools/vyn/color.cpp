@@ -46,11 +46,10 @@ namespace {
 constexpr Integer kMaxSize = TColorArray::HeaderGrowthLimit;
 
 // Text without blanks, ASCII letters folded to lower case.
-std::string Folded(std::string_view Text) {
-  std::string F;
-  for (const char C : Text) {
-    if (C == ' ') continue;
-    F += C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+String Folded(std::u16string_view Text) {
+  String F;
+  for (const char16_t C : Text) {
+    if (C != u' ') F += AsciiLower(C);
   }
   return F;
 }
@@ -59,9 +58,9 @@ std::string Folded(std::string_view Text) {
 
 // The colour Arg names or spells; UsageError for anything else.
 TColor ParseColor(const std::string& Arg) {
-  const std::string Key = Folded(Arg);
+  const String Key = Folded(Utf8ToString(Arg));
   for (auto I = AllVYNColorNames.Low; I <= AllVYNColorNames.High; ++I) {
-    if (Folded(StringToUtf8(AllVYNColorNames[I])) == Key) return AllVYNColors[I];
+    if (Folded(AllVYNColorNames[I]) == Key) return AllVYNColors[I];
   }
   const std::size_t Start = !Arg.empty() && Arg[0] == '$' ? 1 : 0;
   const std::size_t Digits = Arg.size() - Start;
@@ -119,17 +118,17 @@ Integer Bounded(const ParsedArgs& Parsed, std::string_view Option, long long Low
 // The key-colour list Name stands for, or an empty span.
 std::span<const TColor> Preset(const std::string& Name) {
   struct TPreset {
-    const char* Name;
+    const char16_t* Name;
     std::span<const TColor> Colors;
   };
   const TPreset Presets[] = {
-      {"geo1", ColorArray_Geo1},         {"geo2", ColorArray_Geo2},
-      {"geo3", ColorArray_Geo3},         {"rainbow", ColorArray_Rainbow},
-      {"circle", ColorArray_Circle},     {"morgenstemning", ColorArray_MorgenStemning},
-      {"contrast", ColorArray_Contrast},
+      {u"geo1", ColorArray_Geo1},         {u"geo2", ColorArray_Geo2},
+      {u"geo3", ColorArray_Geo3},         {u"rainbow", ColorArray_Rainbow},
+      {u"circle", ColorArray_Circle},     {u"morgenstemning", ColorArray_MorgenStemning},
+      {u"contrast", ColorArray_Contrast},
   };
-  std::string Key = Folded(Name);
-  if (Key.starts_with("colorarray_")) Key.erase(0, 11);
+  String Key = Folded(Utf8ToString(Name));
+  if (Key.starts_with(u"colorarray_")) Key.erase(0, 11);
   for (const TPreset& P : Presets) {
     if (Key == P.Name) return P.Colors;
   }

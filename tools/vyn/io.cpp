@@ -127,7 +127,8 @@ ParsedArgs ParseArgs(std::span<const std::string> Args, std::span<const OptionSp
         for (const OptionSpec& S : Specs) {
           if (S.Short != 0 && S.Short == A[K]) Spec = &S;
         }
-        if (Spec == nullptr) throw UsageError{"unknown option '-" + std::string(1, A[K]) + "'"};
+        const std::string Flag{'-', A[K]};
+        if (Spec == nullptr) throw UsageError{"unknown option '" + Flag + "'"};
         if (!Spec->TakesValue) {
           Result.Options.emplace_back(Spec->Name, std::string());
           continue;
@@ -135,7 +136,7 @@ ParsedArgs ParseArgs(std::span<const std::string> Args, std::span<const OptionSp
         if (K + 1 < A.size()) {
           Result.Options.emplace_back(Spec->Name, A.substr(K + 1));
         } else {
-          TakeValue(*Spec, "-" + std::string(1, A[K]));
+          TakeValue(*Spec, Flag);
         }
         break;
       }
