@@ -62,6 +62,17 @@ TEST(GuardAllocation, TurnsMemoryShortageIntoTheUnitsError) {
   }
 }
 
+TEST(GuardAllocation, WithoutAComponentRaisesThePlainMessage) {
+  EXPECT_EQ(GuardAllocation<EVYNDStructError>(u"x", [] { return 7; }), 7);
+  try {
+    GuardAllocation<EVYNDStructError>(u"Class TStringArray: out of memory",
+                                      []() -> int { throw std::bad_alloc(); });
+    FAIL() << "no exception";
+  } catch (const EVYNDStructError& E) {
+    EXPECT_EQ(E.Message(), u"Class TStringArray: out of memory");
+  }
+}
+
 class TSetting : public TChangeNotifier<TPersistent> {
  public:
   void SetValue(int V) {

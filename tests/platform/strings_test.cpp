@@ -90,6 +90,22 @@ TEST(CaseMapping, AsciiFoldsOnlyAsciiAndAnsiFoldsUnicode) {
   }
 }
 
+TEST(CaseMapping, AsciiFoldOfOneUnitAndSameText) {
+  EXPECT_EQ(AsciiLower(u'A'), u'a');
+  EXPECT_EQ(AsciiLower(u'Z'), u'z');
+  EXPECT_EQ(AsciiLower(u'@'), u'@');  // the neighbours of A..Z stay
+  EXPECT_EQ(AsciiLower(u'['), u'[');
+  EXPECT_EQ(AsciiLower(u'\u00C4'), u'\u00C4');
+  EXPECT_EQ(AsciiUpper(u'a'), u'A');
+  EXPECT_EQ(AsciiUpper(u'`'), u'`');
+  EXPECT_EQ(AsciiUpper(u'{'), u'{');
+  EXPECT_EQ(AsciiUpper(u'\u00E4'), u'\u00E4');
+  EXPECT_TRUE(SameTextAscii(u"Id", u"iD"));
+  EXPECT_FALSE(SameTextAscii(u"\u00C4", u"\u00E4"));
+  EXPECT_FALSE(SameTextAscii(u"ab", u"abc"));
+  EXPECT_TRUE(SameTextAscii(u"", u""));
+}
+
 TEST(ShortString, CutsConvertsAndCompares) {
   TShortStr<5> S = String(u"\u20ACuro-zone");
   EXPECT_EQ(S.Length(), 5u);
