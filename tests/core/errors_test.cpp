@@ -1,3 +1,5 @@
+// The EVYNError family, component messages, GuardAllocation and TChangeNotifier, against the
+// class tree, message texts and handler behaviour their headers document.
 #include "vyn/core/errors.h"
 
 #include <gtest/gtest.h>

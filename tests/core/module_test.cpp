@@ -1,3 +1,5 @@
+// Unit start-up and shut-down: the fixed unit order, nesting counters and package descriptor
+// against hand-written lists, and the scramble tables rebuilt from the default seed.
 #include "vyn/core/module.h"
 
 #include <gtest/gtest.h>

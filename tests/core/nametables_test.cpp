@@ -1,3 +1,5 @@
+// The name tables (CSV delimiters, persistent names, languages, HTML entities) against hand-typed
+// rows, short-string capacities and the HTML 4 Latin-1 entity list in tests/data.
 #include "vyn/core/nametables.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The shared types: callback signatures, one-byte enumerations in order, record field order and
+// TRectDouble's views, against their declarations in the header.
 #include "vyn/core/sharedtypes.h"
 
 #include <gtest/gtest.h>

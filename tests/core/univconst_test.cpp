@@ -1,3 +1,5 @@
+// The universal constants against their published 80-bit patterns and quantities computed here
+// in long double; uc_LnFactorial against lgamma rounded to 15 digits and hand-picked rows.
 #include "vyn/core/univconst.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// TAssocArray's entries, typed lookups and XML, against hand-worked tables, a linear-search
+// reference for the index, the documented XML form, round trips and broken streams.
 #include "vyn/dstruct/assocarray.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// TBitFld and TByteMatrix against hand-worked tables, truth tables of the operations, a
+// bit-by-bit counting reference, the shared random generator and the events they document.
 #include "vyn/dstruct/bitfield.h"
 
 #include <gtest/gtest.h>

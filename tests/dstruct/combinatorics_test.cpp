@@ -1,3 +1,5 @@
+// NextCombination, NextPermutation and IndexOfNearestArrayValue against hand-listed orders,
+// exhaustive enumeration counted by Pascal's triangle, and hand-worked nearest values.
 #include "vyn/dstruct/combinatorics.h"
 
 #include <gtest/gtest.h>

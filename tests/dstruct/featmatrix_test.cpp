@@ -1,3 +1,5 @@
+// TFeatureMatrix's file format, typed access and structure, against hand-written lines, fixture
+// files in tests/data, save/load round trips and the messages and events its header documents.
 #include "vyn/dstruct/featmatrix.h"
 
 #include <gtest/gtest.h>

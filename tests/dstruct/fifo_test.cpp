@@ -1,3 +1,5 @@
+// TFifo and TStringAccu against hand-worked sequences and, for the FIFO, a std::deque model
+// driven by random operations.
 #include "vyn/dstruct/fifo.h"
 
 #include <gtest/gtest.h>

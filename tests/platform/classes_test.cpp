@@ -1,3 +1,5 @@
+// TComponent ownership, TPersistent assignment and TObject class names, against the lifetimes
+// and errors the header documents, seen through a destruction-counting component.
 #include "vyn/platform/classes.h"
 
 #include <gtest/gtest.h>

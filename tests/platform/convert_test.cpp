@@ -1,3 +1,5 @@
+// Number and date conversions against tables checked with Free Pascal's runtime and Python's
+// date arithmetic, the accepted grammars, error messages and text round trips.
 #include "vyn/platform/convert.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// File-name parts, Windows and host path forms, drive mappings and case-insensitive lookup,
+// against hand-worked tables and real files in a scratch directory.
 #include "vyn/platform/paths.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The process-wide generator against sequences computed independently in Python, plus ranges
+// and clock seeding.
 #include "vyn/platform/random.h"
 
 #include <gtest/gtest.h>

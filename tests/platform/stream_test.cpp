@@ -1,3 +1,5 @@
+// The stream contract on every stream kind, and the buffered file stream against the memory
+// stream as an unbuffered reference, pipes, /dev/full and read errors.
 #include "vyn/platform/stream.h"
 
 #include <gtest/gtest.h>

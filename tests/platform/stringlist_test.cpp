@@ -1,3 +1,5 @@
+// TStringList's positions, sorting, searching, text and assignment, against hand-worked tables,
+// a linear search, round trips and the errors its header documents.
 #include "vyn/platform/stringlist.h"
 
 #include <gtest/gtest.h>

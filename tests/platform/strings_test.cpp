@@ -1,3 +1,5 @@
+// UTF-8, Windows-1252, Latin-1, case folding and short strings against hand-worked byte and
+// character tables and round trips of every byte.
 #include "vyn/platform/strings.h"
 
 #include <gtest/gtest.h>

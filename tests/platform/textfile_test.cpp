@@ -1,3 +1,5 @@
+// Text files' line ends, UTF-8, integers, errors and replacing writes, against the raw bytes of
+// files in a scratch directory, round trips and the error codes its header documents.
 #include "vyn/platform/textfile.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// TSet and TStaticArray: membership, operators, range limits and declared bounds, against
+// hand-worked sets and arrays.
 #include "vyn/platform/types.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Variant's kinds, conversions, equality and copies, against hand-worked tables of values and
+// the conversion errors its header documents.
 #include "vyn/platform/variant.h"
 
 #include <gtest/gtest.h>
