@@ -29,7 +29,7 @@
 
 namespace vyn {
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Blending.
 
 // Color1 blended toward Color2: each component is c1 + (c2 - c1) * Fraction, truncated. Fraction
@@ -43,7 +43,7 @@ VYN_API TColor Interpolate3Colors(TColor Color1, TColor Color2, TColor Color3, D
 // InterpolateColor(Color1, Color2, 0.5): black and white give $007F7F7F.
 VYN_API TColor MeanColor(TColor Color1, TColor Color2);
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Simple transforms.
 
 // Red and blue swapped, green kept.
@@ -64,7 +64,7 @@ VYN_API TColor ColorToGrayColor(TColor Color);
 // colours, 1 for black against white.
 VYN_API Double RGBColorDistance(TColor Color1, TColor Color2);
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Hexadecimal text.
 
 // All 32 bits as exactly 8 hexadecimal digits, most significant first, upper-case, no prefix:
@@ -76,7 +76,7 @@ VYN_API String ColorToHexStr(TColor Color);
 // digit gives 0; u"12 34" gives $12.
 VYN_API TColor HexStrToColor(const String& Text);
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // HSI: hue in degrees 0..360, saturation and intensity in 0..1; the intensity is the largest
 // component divided by 255.
 
@@ -97,7 +97,7 @@ VYN_API void HSItoRGB(Double Hue, Double Saturation, Double Intensity, Integer& 
 VYN_API void RGBtoHSI(Integer Red, Integer Green, Integer Blue, Double& Hue, Double& Saturation,
                       Double& Intensity);
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // CMY and CMYK, all components in 0..1.
 
 // Each of Cyan, Magenta, Yellow clamped to 0..1; red = (1 - Cyan) * 255, rounded, green from
@@ -113,7 +113,7 @@ VYN_API void CMYKtoCMY(Double& Cyan, Double& Magenta, Double& Yellow, Double Bla
 // subtracted from each (no division by 1 - Black): (0.2, 0.5, 0.9) gives (0, 0.3, 0.7), 0.2.
 VYN_API void CMYtoCMYK(Double& Cyan, Double& Magenta, Double& Yellow, Double& Black);
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Light and chance.
 
 // The colour of light of Wavelength nanometres, scaled by Gamma: black below 380 and from 780 on.

@@ -19,8 +19,9 @@
 //
 // Start-up work: VYN_vynbase sets ProcStat to 0.0; the other units' work is added to the unit
 // table in module.cpp as each unit is built. The name tables of the units are constant data that
-// live as long as the library is loaded, so shut-down has no tables to release. Start-up work touches only constant-initialised data,
-// so it may run before the other static objects of the library are constructed.
+// live as long as the library is loaded, so shut-down has no tables to release. Start-up work
+// touches only constant-initialised data, so it may run before the other static objects of the
+// library are constructed.
 #pragma once
 
 #include <span>

@@ -32,7 +32,7 @@
 
 namespace vyn {
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Persistent names of the enumerations.
 
 extern VYN_API const TStaticArray<std::u16string_view, bfSimple, bfTile> xmlBkgFill;
@@ -60,7 +60,7 @@ extern VYN_API const TStaticArray<std::u16string_view, zsNormal, zsDrawWin> xmlZ
 extern VYN_API const TStaticArray<std::u16string_view, taLeftJustify, taCenter> xmlAlignment;
 extern VYN_API const TStaticArray<std::u16string_view, fsBold, fsStrikeOut> xmlFontStyle;
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Calendar and number words, language names and codes. The capacity of each table is the most
 // characters any of its entries may have.
 
@@ -98,7 +98,7 @@ extern VYN_API const
 extern VYN_API const TStaticArray<std::u16string_view, lgUnknown, lgSpanish> ISO639_2Char;
 extern VYN_API const TStaticArray<std::u16string_view, lgUnknown, lgSpanish> ISO639_3Char;
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // CSV delimiters and HTML entities.
 
 // The character of each CSV delimiter: ';', ',', ':', the horizontal tab, and the character with

@@ -35,7 +35,7 @@
 
 namespace vyn {
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Enumerations of the suite.
 
 // How a background image fills its area: drawn once, stretched, or tiled.
@@ -106,7 +106,7 @@ enum TMouseActMode : std::uint8_t {
 };
 enum TZoomState : std::uint8_t { zsNormal, zsDrawWin };
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Enumerations of the platform's graphics that the suite persists (xmlAlignment, xmlFontStyle).
 
 // Horizontal alignment of text.
@@ -130,7 +130,7 @@ static_assert(sizeof(TBkgFill) == 1 && sizeof(TBoundingBox) == 1 && sizeof(TColo
                   sizeof(TZoomState) == 1 && sizeof(TAlignment) == 1 && sizeof(TFontStyle) == 1,
               "every enumeration is stored in one byte");
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Records.
 
 // A point with double coordinates.
@@ -201,7 +201,7 @@ using TBuf16K = std::array<Byte, 16384>;
 // memory holds; it is always passed alongside.
 using TDataBuffer = Byte[];
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Dynamic arrays (TBytes is in vyn/platform/types.h).
 
 // Truth values, one per element. This is std::vector<bool>: elements are read and written through
@@ -223,7 +223,7 @@ using TStrArray = std::vector<String>;
 // Variants; elements gained on resize are Empty.
 using TVariantArray = std::vector<Variant>;
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Event and progress callback types.
 
 // A chart was zoomed or panned.

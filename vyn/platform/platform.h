@@ -1,5 +1,15 @@
-// The runtime the library stands on: types, strings, exceptions, objects, streams, text files,
-// string lists, variants, the random generator and file names.
+// The runtime the library stands on, a header per topic:
+//   types.h       basic types, TSet and TStaticArray
+//   strings.h     String, UTF-8 and Windows-1252, case folding, short strings
+//   exceptions.h  Exception and the platform's errors
+//   classes.h     TObject, TPersistent, TComponent
+//   stream.h      TStream and the memory, file and string streams
+//   textfile.h    TextFile and the replacing save
+//   stringlist.h  TStringList
+//   variant.h     Variant
+//   convert.h     text to numbers and back
+//   random.h      the seeded process-wide generator
+//   paths.h       Windows-form names on the host, verbatim host paths, file operations
 #pragma once
 
 #include "vyn/platform/classes.h"

@@ -9,7 +9,8 @@
 //   Integer Columns = ScanStreamDecimal(File);
 //
 //   String Attributes, Contents;
-//   Integer Ix = ReadNextTagInStream(File, {u"cell", u"/strarray", u"dummy"}, Attributes, Contents);
+//   Integer Ix =
+//       ReadNextTagInStream(File, {u"cell", u"/strarray", u"dummy"}, Attributes, Contents);
 //
 // See primitives.h and tagreader.h for the functions and the rules they share.
 #pragma once

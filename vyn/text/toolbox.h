@@ -27,7 +27,7 @@
 
 namespace vyn {
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Character classes. ASCII only: no letter or digit above code 127 counts, except in IsUmlaut.
 
 // True for "0".."9".
@@ -41,7 +41,7 @@ VYN_API bool IsHexChar(WideChar C);
 // True for the seven characters of "äöüÄÖÜß".
 VYN_API bool IsUmlaut(WideChar C);
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Stripping. Each form removes the stripped character from its end(s) as long as it is there, so a
 // text that consists of nothing else gives the empty text. Only U+0020 is a blank; a tab is none.
 
@@ -56,7 +56,7 @@ VYN_API String StripLeadingChars(WideChar C, const String& Text);
 // Text without trailing C: StripTrailingChars(u'x', u"axx") gives u"a".
 VYN_API String StripTrailingChars(WideChar C, const String& Text);
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Removing, ensuring, replacing and counting characters.
 
 // Text with every control character (code below 32: tab, CR, LF, NUL, ...) removed; code 127 and
@@ -93,7 +93,7 @@ VYN_API Integer CountStringInString(const String& Pattern, const String& Text, b
 // case folded: (u'a', u"Banana", false) counts 3.
 VYN_API Integer CountCharInString(WideChar C, const String& Text, bool CaseSensitive);
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Padding and cutting. A text of Width characters or more gives its first Width characters in all
 // three forms (it is always cut at its end); a shorter one is padded with blanks to Width.
 
@@ -110,7 +110,7 @@ VYN_API String RightString(const String& Text, Byte Width);
 // gives u".." for every text, the empty one and one of a single character included.
 VYN_API String AbbrevString(const String& Text, Integer Length);
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Case.
 
 // Text with the case of every character swapped, locale-aware: a character whose upper-case form
@@ -136,7 +136,7 @@ VYN_API bool IsAbbreviation(const String& Text);
 // but u"straße" does not equal u"STRASSE".
 VYN_API bool EqualAnsiStrings(const String& A, const String& B);
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Reduction to safe character sets. Both keep the length of the text: each code unit outside the
 // set, each half of a surrogate pair included, becomes one "_".
 
@@ -153,7 +153,7 @@ VYN_API String ReduceStringToFN83CompliantChars(const String& Text);
 // u"Ärger" gives u"Aerger", u"ÄRGER" gives u"AERGER", u"Öl" gives u"Oel".
 VYN_API String ExpandDiphthongs(const String& Text);
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Other tests and transformations.
 
 // Text with its characters in reverse order. A surrogate pair counts as one character and keeps its
@@ -164,7 +164,7 @@ VYN_API String ReverseString(const String& Text);
 // True when Text is not empty and consists of C only.
 VYN_API bool TestAllChar(const String& Text, WideChar C);
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Keyed substitution. Two process-wide tables map the codes 0..255: a forward table, whose entries
 // 1..255 are a permutation of 1..255, and its inverse; both map 0 to 0. Characters above 255 are
 // left unchanged by both directions, so DeScramble(Scramble(T)) == T for every text T. Until the
