@@ -125,6 +125,7 @@ VYN_API Integer CountLinesInStream(TStream& Stream);
 // complement and wraps silently: "2147483648" gives -2147483648.
 VYN_API Integer ScanStreamDecimal(TStream& Stream);
 
+// clang-format off
 // Parses a floating-point number with a state machine that reads one byte per step.
 // Byte classes (ASCII letters upper-cased first; the end of the stream counts as OTHER):
 //   SEP    the decimal separator: SepMode 1 ".", 2 ",", 3 "," or ".", any other mode none (then
@@ -148,8 +149,9 @@ VYN_API Integer ScanStreamDecimal(TStream& Stream);
 // consumed), so "1E5000" reads as 1E500. Accepted: the text is converted to the nearest double
 // (a mantissa ending in "." is read with a 0 after it: "7." is 7, "." is 0). Rejected: 0. The
 // result is clamped to -uc_MaxDouble..+uc_MaxDouble (1.7E308); magnitudes too small for a normal
-// double round to the nearest subnormal or to 0. Examples with SepMode 3 and ExpAllowed: "
-// -1,5e+3;" gives -1500, "+-1" gives 0, "1e " gives 0, "1E400" gives uc_MaxDouble.
+// double round to the nearest subnormal or to 0. Examples with SepMode 3 and ExpAllowed:
+//   "  -1,5e+3;" gives -1500,   "+-1" gives 0,   "1e " gives 0,   "1E400" gives uc_MaxDouble.
+// clang-format on
 VYN_API Double ScanStreamFPNum(TStream& Stream, bool ExpAllowed, Integer SepMode);
 
 // ---------------------------------------------------------------------------------------------

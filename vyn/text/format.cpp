@@ -386,7 +386,7 @@ void ZeroPad(String& S) {
 }
 
 // strff; Limit is the longest fixed-notation text (see FieldConversion).
-String Strff(Extended X, Int64 Width, Int64 Decimals, Int64 Limit = kMaxText) {
+String FormatField(Extended X, Int64 Width, Int64 Decimals, Int64 Limit = kMaxText) {
   const Int64 M = Width < 0 ? -Width : Width;
   if (!std::isfinite(X)) return NonFinite(X, M);
   String S;
@@ -446,13 +446,13 @@ String FieldStr(Extended Value, Integer Width, Integer Decimals) {
 }
 
 String strff(Extended Value, Integer Width, Integer Decimals) {
-  return Strff(Value, Width, Decimals);
+  return FormatField(Value, Width, Decimals);
 }
 
 String strffForcePlus(Extended Value, Integer Width, Integer Decimals) {
-  if (std::isnan(Value) || Value < 0) return Strff(Value, Width, Decimals);
+  if (std::isnan(Value) || Value < 0) return FormatField(Value, Width, Decimals);
   // A fixed text without padding grows by the "+", so it must leave room for it.
-  String S = Strff(Value, Width, Decimals, kMaxText - 1);
+  String S = FormatField(Value, Width, Decimals, kMaxText - 1);
   if (!S.empty() && S[0] == u' ') {
     const std::size_t Text = S.find_first_not_of(u' ');
     S[(Text == String::npos ? S.size() : Text) - 1] = u'+';
@@ -473,7 +473,7 @@ String FormatData(double Value, Integer Width, Integer Decimals) {
     Fixed = A == 0 || (A <= kFixedHigh[Decimals] && A >= kFixedLow[Decimals]);
   }
   if (Fixed) return FieldConversion(X, Width, Decimals);
-  return Strff(X, static_cast<Int64>(Width) + 6, -2);
+  return FormatField(X, static_cast<Int64>(Width) + 6, -2);
 }
 
 String SigDigStr(double Value, Integer Width, Integer SigDigits) {
@@ -488,7 +488,7 @@ String SigDigStr(double Value, Integer Width, Integer SigDigits) {
   } else if (E >= S - W + 3) {
     return FieldConversion(X, W, S - E);
   }
-  return Strff(X, std::max(W, S + 6), -2);
+  return FormatField(X, std::max(W, S + 6), -2);
 }
 
 String SigDigStr(double Value, Integer Width, Integer SigDigits, bool Strip) {
@@ -499,12 +499,12 @@ String SigDigStr(double Value, Integer Width, Integer SigDigits, bool Strip) {
 String AutoFormatData(double Value, Integer SigDigits) {
   const Int64 S = std::clamp<Int64>(SigDigits, 2, 16);
   const Extended X = Value;
-  if (X == 0) return StripLTBlanks(Strff(X, 1, S - 1));
+  if (X == 0) return StripLTBlanks(FormatField(X, 1, S - 1));
   const double Q = static_cast<double>(Log10(X));
   if (Q < static_cast<double>(S - 1) && Q > -1) {
-    return StripLTBlanks(Strff(X, 1, S - 1 - static_cast<Int64>(std::trunc(Q))));
+    return StripLTBlanks(FormatField(X, 1, S - 1 - static_cast<Int64>(std::trunc(Q))));
   }
-  return StripLTBlanks(Strff(X, S + 6, -2));
+  return StripLTBlanks(FormatField(X, S + 6, -2));
 }
 
 String AutoFormatData(double Value, Integer SigDigits, bool DecimalComma) {
