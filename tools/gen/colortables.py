@@ -20,7 +20,6 @@ Usage (from anywhere; paths are found from this script's place in the repository
   --database FILE                            read FILE instead of /etc/X11/rgb.txt
 """
 
-import argparse
 import pathlib
 import sys
 
@@ -263,11 +262,7 @@ def render(database):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    mode = parser.add_mutually_exclusive_group()
-    mode.add_argument("--check", action="store_true",
-                      help="compare the checked-in file with a fresh one (exit 1 on difference)")
-    mode.add_argument("--stdout", action="store_true", help="print instead of writing the file")
+    parser = genfile.arguments(__doc__)
     parser.add_argument("--database", type=pathlib.Path, default=DATABASE,
                         help="the colour database to read (default: %(default)s)")
     args = parser.parse_args()

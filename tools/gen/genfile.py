@@ -1,9 +1,20 @@
 """What every table generator does with its fresh output: write it, print it, or check it."""
 
+import argparse
 import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+
+def arguments(doc):
+    """The command line every generator takes (--check or --stdout); add your own to it."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    mode = parser.add_mutually_exclusive_group()
+    mode.add_argument("--check", action="store_true",
+                      help="compare the checked-in file with a fresh one (exit 1 on difference)")
+    mode.add_argument("--stdout", action="store_true", help="print instead of writing the file")
+    return parser
 
 
 def finish(target, fresh, args, script):

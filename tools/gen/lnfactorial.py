@@ -12,7 +12,6 @@ Usage (from anywhere; paths are found from this script's place in the repository
   python3 tools/gen/lnfactorial.py --stdout  print the file instead of writing it
 """
 
-import argparse
 import decimal
 import math
 import sys
@@ -72,11 +71,7 @@ def render():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    mode = parser.add_mutually_exclusive_group()
-    mode.add_argument("--check", action="store_true",
-                      help="compare the checked-in file with a fresh one (exit 1 on difference)")
-    mode.add_argument("--stdout", action="store_true", help="print instead of writing the file")
+    parser = genfile.arguments(__doc__)
     args = parser.parse_args()
 
     fresh = render()

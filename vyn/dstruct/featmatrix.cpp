@@ -362,7 +362,7 @@ void TFeatureMatrix::ResizeStorage(Integer NFeats, Integer NObjs) {
   FNObjs = NObjs;
 }
 
-bool TFeatureMatrix::Resize(Integer NFeats, Integer NObjs) {
+bool TFeatureMatrix::TryResizeStorage(Integer NFeats, Integer NObjs) {
   try {
     ResizeStorage(std::max(NFeats, 0), std::max(NObjs, 0));
   } catch (const std::bad_alloc&) {
@@ -370,26 +370,27 @@ bool TFeatureMatrix::Resize(Integer NFeats, Integer NObjs) {
   } catch (const std::length_error&) {
     return false;
   }
+  return true;
+}
+
+bool TFeatureMatrix::Resize(Integer NFeats, Integer NObjs) {
+  if (!TryResizeStorage(NFeats, NObjs)) return false;
   Changed();
   return true;
 }
 
 void TFeatureMatrix::GrowOrFail(Integer NFeats, Integer NObjs) {
-  try {
-    ResizeStorage(NFeats, NObjs);
-  } catch (const std::bad_alloc&) {
-    Fail(u"not enough memory on heap");
-  } catch (const std::length_error&) {
-    Fail(u"not enough memory on heap");
-  }
+  if (!TryResizeStorage(NFeats, NObjs)) Fail(u"not enough memory on heap");
 }
 
 void TFeatureMatrix::SetNFeats(Integer N) {
-  if (!Resize(N, FNObjs)) Fail(u"not enough memory on heap");
+  GrowOrFail(N, FNObjs);
+  Changed();
 }
 
 void TFeatureMatrix::SetNObjs(Integer N) {
-  if (!Resize(FNFeats, N)) Fail(u"not enough memory on heap");
+  GrowOrFail(FNFeats, N);
+  Changed();
 }
 
 TFeatProps TFeatureMatrix::GetFeatProps(Integer fix) const {

@@ -262,7 +262,9 @@ class VYN_API TFeatureMatrix : public TChangeNotifier<TComponent> {
   void CopyFrom(const TFeatureMatrix& Source);
   [[noreturn]] void Fail(const String& Text) const;
   // Raises the message described above when the file cannot keep Text; obj 0 names no object.
-  // ResizeStorage, raising "not enough memory on heap" when memory runs out; fires nothing.
+  // ResizeStorage (negative counts as 0) that answers false when memory runs out; fires nothing.
+  bool TryResizeStorage(Integer NFeats, Integer NObjs);
+  // The same, raising "not enough memory on heap" when memory runs out.
   void GrowOrFail(Integer NFeats, Integer NObjs);
   void CheckSavable(Integer fix, Integer obj, const char16_t* What, std::u16string_view Text) const;
 
