@@ -17,6 +17,7 @@
 #include "vyn/dstruct/dstruct.h"
 #include "vyn/platform/strings.h"
 
+#include "tests/support/bytes_stream.h"
 #include "tests/support/pipe.h"
 #include "tests/support/scratch_dir.h"
 
@@ -35,18 +36,7 @@ TBytes RandomBytes(std::mt19937& Gen, std::size_t N) {
   return B;
 }
 
-// A memory stream holding Data, positioned at Position.
-class TBytesStream : public TMemoryStream {
- public:
-  explicit TBytesStream(std::string_view Data = {}, Int64 Position = 0) {
-    WriteBuffer(Data.data(), static_cast<Int64>(Data.size()));
-    SetPosition(Position);
-  }
-  explicit TBytesStream(const TBytes& Data) {
-    if (!Data.empty()) WriteBuffer(Data.data(), static_cast<Int64>(Data.size()));
-    SetPosition(0);
-  }
-};
+using testutil::TBytesStream;
 
 std::string Contents(const TMemoryStream& S) {
   return std::string(reinterpret_cast<const char*>(S.Memory()),

@@ -108,6 +108,19 @@ TEST(CaseMapping, AsciiFoldOfOneUnitAndSameText) {
   EXPECT_TRUE(SameTextAscii(u"", u""));
 }
 
+TEST(HexDigitValue, EveryCodeUnitOfTheFirstPlane) {
+  // Independent reference: the position in "0123456789abcdef" of the folded letter.
+  const std::u16string_view Digits = u"0123456789abcdef";
+  for (unsigned U = 0; U <= 0xFFFF; ++U) {
+    const auto C = static_cast<char16_t>(U);
+    char16_t Folded = C;
+    if (C >= u'A' && C <= u'F') Folded = static_cast<char16_t>(C - u'A' + u'a');
+    const std::size_t At = Digits.find(Folded);
+    const int Expected = At == std::u16string_view::npos ? -1 : static_cast<int>(At);
+    ASSERT_EQ(HexDigitValue(C), Expected) << "code unit " << U;
+  }
+}
+
 TEST(ShortString, CutsConvertsAndCompares) {
   TShortStr<5> S = String(u"\u20ACuro-zone");
   EXPECT_EQ(S.Length(), 5u);

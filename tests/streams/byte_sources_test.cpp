@@ -1,9 +1,8 @@
 // The byte-wise readers give the same results whether a stream lends its buffer (the platform's
 // memory and file streams) or is read one Read call per byte (any other stream class).
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
@@ -93,7 +92,8 @@ TEST_F(ByteSources, LinesCountsAndSearchesAgreeOnEveryStreamKind) {
     Counting.SetPosition(0);
     Counting.Calls = 0;
     const Integer Lines = CountLinesInStream(Counting);
-    EXPECT_EQ(Counting.Calls, static_cast<Int64>(Bytes.size()) + 1);  // one per byte, one at the end
+    EXPECT_EQ(Counting.Calls,
+              static_cast<Int64>(Bytes.size()) + 1);  // one per byte, one at the end
     Memory.SetPosition(0);
     File.SetPosition(0);
     EXPECT_EQ(CountLinesInStream(Memory), Lines);

@@ -17,31 +17,16 @@
 #include "vyn/platform/strings.h"
 #include "vyn/streams/streams.h"
 
+#include "tests/support/bytes_stream.h"
+
 namespace vyn {
 namespace {
 
 namespace fs = std::filesystem;
 using Tags = std::vector<String>;
 
-// A memory stream holding Bytes, positioned at Position.
-class TBytesStream : public TMemoryStream {
- public:
-  explicit TBytesStream(std::string_view Bytes = {}, Int64 Position = 0) {
-    WriteBuffer(Bytes.data(), static_cast<Int64>(Bytes.size()));
-    SetPosition(Position);
-  }
-};
-
-// Records the Count of every Read call.
-class TRecordingStream : public TBytesStream {
- public:
-  using TBytesStream::TBytesStream;
-  Int64 Read(void* Buffer, Int64 Count) override {
-    Reads.push_back(Count);
-    return TBytesStream::Read(Buffer, Count);
-  }
-  std::vector<Int64> Reads;
-};
+using testutil::TBytesStream;
+using testutil::TRecordingStream;
 
 // Every byte from the stream's position to its end.
 String RestOf(TStream& S) {

@@ -21,12 +21,12 @@
 #include "vyn/platform/strings.h"
 #include "vyn/text/stringl.h"
 
+#include "tests/support/texts.h"
+
 namespace vyn {
 namespace {
 
-std::string Show(const String& S) {
-  return StringToUtf8(S);
-}
+using testutil::Show;
 
 // A character as the token descriptions below write it: printable ASCII as itself, others as
 // #hh (#hhhh above 255).

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "vyn/platform/exceptions.h"
+#include "vyn/platform/strings.h"
 
 namespace vyn {
 
@@ -31,13 +32,6 @@ std::u16string_view TrimBlanks(std::u16string_view S) {
 
 bool IsDigit(char16_t C) {
   return C >= u'0' && C <= u'9';
-}
-
-int HexDigitValue(char16_t C) {
-  if (IsDigit(C)) return C - u'0';
-  if (C >= u'a' && C <= u'f') return C - u'a' + 10;
-  if (C >= u'A' && C <= u'F') return C - u'A' + 10;
-  return -1;
 }
 
 template <typename T>

@@ -59,6 +59,14 @@ constexpr bool SameTextAscii(std::u16string_view A, std::u16string_view B) noexc
                     [](char16_t X, char16_t Y) { return AsciiLower(X) == AsciiLower(Y); });
 }
 
+// The value of one hexadecimal digit: 0..9 for "0".."9", 10..15 for "a".."f" and "A".."F", -1 for
+// every other code unit (so HexDigitValue(u'g') == -1 and HexDigitValue(u'\uFF10') == -1).
+constexpr int HexDigitValue(char16_t C) noexcept {
+  if (C >= u'0' && C <= u'9') return C - u'0';
+  const char16_t L = AsciiLower(C);
+  return L >= u'a' && L <= u'f' ? L - u'a' + 10 : -1;
+}
+
 // Case mapping. UpperCase and LowerCase fold the ASCII letters only; every other code unit is kept.
 // AnsiUpperCase and AnsiLowerCase are locale-aware: they apply the C library's full Unicode simple
 // case mapping (the "C.UTF-8" locale) to every character, supplementary characters included;

@@ -306,16 +306,9 @@ Integer ParseHexNumber(const String& Text, Integer& Pos) {
   if (I == 0 && Text[0] == u'$') ++I;
   std::uint32_t Value = 0;  // kept modulo 2^32
   for (; I < Len; ++I) {
-    const WideChar C = AsciiLower(Text[I]);
-    unsigned Digit;
-    if (C >= u'0' && C <= u'9') {
-      Digit = C - u'0';
-    } else if (C >= u'a' && C <= u'f') {
-      Digit = C - u'a' + 10;
-    } else {
-      break;
-    }
-    Value = Value * 16 + Digit;
+    const int Digit = HexDigitValue(Text[I]);
+    if (Digit < 0) break;
+    Value = Value * 16 + static_cast<std::uint32_t>(Digit);
   }
   Pos = Position(I);
   return static_cast<Integer>(Value);

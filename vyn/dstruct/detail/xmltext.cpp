@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "vyn/platform/strings.h"
+
 namespace vyn::detail {
 namespace {
 
@@ -76,18 +78,9 @@ bool DecodeReference(std::u16string_view Text, std::size_t& I, String& Out) {
   const std::size_t DigitsStart = J;
   std::uint32_t Code = 0;
   for (; J < Rest.size(); ++J) {
-    const WideChar C = Rest[J];
-    std::uint32_t D = 0;
-    if (C >= u'0' && C <= u'9') {
-      D = C - u'0';
-    } else if (Hex && C >= u'a' && C <= u'f') {
-      D = C - u'a' + 10;
-    } else if (Hex && C >= u'A' && C <= u'F') {
-      D = C - u'A' + 10;
-    } else {
-      break;
-    }
-    Code = Code * (Hex ? 16 : 10) + D;
+    const int D = HexDigitValue(Rest[J]);
+    if (D < 0 || (!Hex && D > 9)) break;
+    Code = Code * (Hex ? 16 : 10) + static_cast<std::uint32_t>(D);
     if (Code > 0x10FFFF) return false;
   }
   if (J == DigitsStart || J >= Rest.size() || Rest[J] != u';') return false;
