@@ -245,11 +245,11 @@ class VYN_API TFileStream : public TStream {
   Int64 FDeviceOffset = 0;   // sequential files: the bytes read or written through the handle
   Int64 FPosition = 0;
   // The read window: FWindowLength bytes of the file (pending writes included) from FWindowStart.
-  std::vector<Byte> FWindow;
+  TBytes FWindow;
   Int64 FWindowStart = 0;
   Int64 FWindowLength = 0;
   // The pending writes: FPendingLength bytes that belong at FPendingStart.
-  std::vector<Byte> FPending;
+  TBytes FPending;
   Int64 FPendingStart = 0;
   Int64 FPendingLength = 0;
 };

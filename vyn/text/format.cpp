@@ -607,7 +607,7 @@ String CreateParList(const TIntArray& Values, bool TrailingComma, Integer MaxCou
   return ParList(Values.data(), Values.size(), TrailingComma, MaxCount, IntToStr);
 }
 
-String CreateParList(const std::vector<Integer>& Values, bool TrailingComma) {
+String CreateParList(const TIntArray& Values, bool TrailingComma) {
   return CreateParList(Values, TrailingComma, 0);
 }
 
@@ -617,7 +617,7 @@ String CreateParList(const TDoubleArray& Values, bool TrailingComma, Integer Max
                  [SigDigits](double V) { return AutoFormatData(V, SigDigits); });
 }
 
-String CreateParList(const std::vector<double>& Values, bool TrailingComma) {
+String CreateParList(const TDoubleArray& Values, bool TrailingComma) {
   return CreateParList(Values, TrailingComma, 0, 3);
 }
 

@@ -169,13 +169,13 @@ VYN_API String SortableNumericString(const String& Text, WideChar C, Integer Pos
 // "...": "[1,2,...]"; any other MaxCount writes all.
 VYN_API String CreateParList(const TIntArray& Values, bool TrailingComma, Integer MaxCount);
 // All values.
-VYN_API String CreateParList(const std::vector<Integer>& Values, bool TrailingComma);
+VYN_API String CreateParList(const TIntArray& Values, bool TrailingComma);
 // Doubles are written by AutoFormatData with SigDigits significant digits:
 // ({0.5, 1234.567}, false, 0, 3) gives "[0.50,1.23E+03]".
 VYN_API String CreateParList(const TDoubleArray& Values, bool TrailingComma, Integer MaxCount,
                              Integer SigDigits);
 // All values, with 3 significant digits.
-VYN_API String CreateParList(const std::vector<double>& Values, bool TrailingComma);
+VYN_API String CreateParList(const TDoubleArray& Values, bool TrailingComma);
 // Brace lists: CreateParList({1, 2, 3}, false) takes the integer form and
 // CreateParList({0.5, 1234.567}, false) the double form. A list that mixes integer and floating
 // literals ({1, 2.5}) matches neither better and does not compile: write 1.0. An empty brace list
