@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,20 @@ TEST(GuardAllocation, WithoutAComponentRaisesThePlainMessage) {
   } catch (const EVYNDStructError& E) {
     EXPECT_EQ(E.Message(), u"Class TStringArray: out of memory");
   }
+}
+
+// A request beyond what a container can hold is a memory shortage too; other errors pass.
+TEST(GuardAllocation, TakesLengthErrorsAndLetsOtherErrorsPass) {
+  TComponent Owner(nullptr);
+  std::vector<char> Huge;
+  EXPECT_THROW(
+      GuardAllocation<EVYNDStructError>(Owner, u"x", [&] { Huge.reserve(Huge.max_size() + 1); }),
+      EVYNDStructError);
+  EXPECT_THROW(GuardAllocation<EVYNDStructError>(u"x", [&] { Huge.reserve(Huge.max_size() + 1); }),
+               EVYNDStructError);
+  EXPECT_THROW(
+      GuardAllocation<EVYNDStructError>(u"x", []() -> int { throw std::out_of_range("o"); }),
+      std::out_of_range);
 }
 
 class TSetting : public TChangeNotifier<TPersistent> {

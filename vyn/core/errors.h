@@ -13,6 +13,7 @@
 #pragma once
 
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "vyn/platform/classes.h"
@@ -61,13 +62,16 @@ template <typename E>
   throw E(ComponentMessage(Component, Text));
 }
 
-// Runs Allocate(); when it runs out of memory (std::bad_alloc), raises E with
-// ComponentMessage(Component, Text) instead. Returns what Allocate returns.
+// Runs Allocate(); when it runs out of memory (std::bad_alloc, or std::length_error for a request
+// beyond what a container can hold), raises E with ComponentMessage(Component, Text) instead.
+// Returns what Allocate returns.
 template <typename E, typename F>
 decltype(auto) GuardAllocation(const TComponent& Component, const String& Text, F&& Allocate) {
   try {
     return std::forward<F>(Allocate)();
   } catch (const std::bad_alloc&) {
+    RaiseComponentError<E>(Component, Text);
+  } catch (const std::length_error&) {
     RaiseComponentError<E>(Component, Text);
   }
 }
@@ -79,6 +83,8 @@ decltype(auto) GuardAllocation(const String& Text, F&& Allocate) {
   try {
     return std::forward<F>(Allocate)();
   } catch (const std::bad_alloc&) {
+    throw E(Text);
+  } catch (const std::length_error&) {
     throw E(Text);
   }
 }

@@ -364,14 +364,10 @@ void TAssocArray::Reserve(Integer NewCapacity) {
   auto Real = static_cast<std::size_t>(std::min<Int64>(
       NewCapacity, std::max<Int64>(2 * static_cast<Int64>(FNEntries) + 2, kDefaultGranularity)));
   if (Real > FKeyArray.capacity()) Real = std::max(Real, 2 * FKeyArray.capacity());
-  try {
+  GuardAllocation<EVYNDStructError>(*this, kNoMemory, [&] {
     FKeyArray.reserve(Real);
     FDataArray.reserve(Real);
-  } catch (const std::bad_alloc&) {
-    RaiseComponentError<EVYNDStructError>(*this, kNoMemory);
-  } catch (const std::length_error&) {
-    RaiseComponentError<EVYNDStructError>(*this, kNoMemory);
-  }
+  });
   FCapacity = NewCapacity;
 }
 
@@ -450,7 +446,7 @@ void TAssocArray::Add(const String& Key, const Variant& Value) {
     const Int64 Wanted = static_cast<Int64>(FNEntries) + 1 + FGranularity;
     Reserve(static_cast<Integer>(std::min<Int64>(Wanted, std::numeric_limits<Integer>::max())));
   }
-  try {
+  GuardAllocation<EVYNDStructError>(*this, kNoMemory, [&] {
     IndexInsert(Stored, FNEntries);
     try {
       FKeyArray.push_back(Stored);
@@ -460,9 +456,7 @@ void TAssocArray::Add(const String& Key, const Variant& Value) {
       IndexErase(Stored, FNEntries);
       throw;
     }
-  } catch (const std::bad_alloc&) {
-    RaiseComponentError<EVYNDStructError>(*this, kNoMemory);
-  }
+  });
   ++FNEntries;
 }
 
@@ -535,11 +529,7 @@ void TAssocArray::SetKeys(Integer Ix, const String& V) {
   SyncIndex();
   String& Key = FKeyArray[static_cast<std::size_t>(Ix - 1)];
   if (IndexKey(Key) != IndexKey(V)) {
-    try {
-      IndexInsert(V, Ix - 1);
-    } catch (const std::bad_alloc&) {
-      RaiseComponentError<EVYNDStructError>(*this, kNoMemory);
-    }
+    GuardAllocation<EVYNDStructError>(*this, kNoMemory, [&] { IndexInsert(V, Ix - 1); });
     IndexErase(Key, Ix - 1);
   }
   Key = V;
