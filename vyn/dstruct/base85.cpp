@@ -1,4 +1,5 @@
 // The base-85 (ASCII85) coding of the checksums unit.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -22,11 +23,14 @@ constexpr Byte kEndMark = '~';
 // the coding, a multiple of 4 so that only the last block ends in a partial group.
 constexpr std::size_t kCodecBlock = 64 * 1024;
 
+// The most text one input block can give: five digits per four bytes.
+constexpr std::size_t kMaxEncodedBlock = kCodecBlock / 4 * 5;
+
 // Collects output and hands it to the stream in large writes.
 class TBlockWriter {
  public:
-  explicit TBlockWriter(TStream& Out) : FOut(Out), FBuffer(kCodecBlock) {}
-  // Room for at least Count more bytes at Put().
+  explicit TBlockWriter(TStream& Out) : FOut(Out), FBuffer(kMaxEncodedBlock) {}
+  // Room for at least Count (at most kMaxEncodedBlock) more bytes at the returned place.
   Byte* Reserve(std::size_t Count) {
     if (FBuffer.size() - FFill < Count) Flush();
     return FBuffer.data() + FFill;
@@ -46,6 +50,24 @@ class TBlockWriter {
   TBytes FBuffer;
   std::size_t FFill = 0;
 };
+
+// Writes the five base-85 digits of V, most significant first. V is split at 85^3 so that the two
+// parts' digits come from short independent products rather than one chain of five divisions.
+inline void PutGroup(Byte* Out, Cardinal V) {
+  constexpr Cardinal k85p2 = 85 * 85, k85p3 = 85 * 85 * 85;
+  const Cardinal Hi = V / k85p3;  // below 85^2
+  const Cardinal Lo = V - Hi * k85p3;
+  const Cardinal H1 = Hi / 85;
+  const Cardinal L2 = Lo / k85p2;
+  const Cardinal R = Lo - L2 * k85p2;
+  const Cardinal L1 = R / 85;
+  // The first four digits go out in one store.
+  Cardinal First4 = (kFirstDigit + H1) | (kFirstDigit + Hi - H1 * 85) << 8 |
+                    (kFirstDigit + L2) << 16 | (kFirstDigit + L1) << 24;
+  if constexpr (std::endian::native == std::endian::big) First4 = __builtin_bswap32(First4);
+  std::memcpy(Out, &First4, 4);
+  Out[4] = static_cast<Byte>(kFirstDigit + R - L1 * 85);
+}
 
 // Writes the Digits base-85 digits of V, most significant first.
 inline void PutDigits(Byte* Out, Cardinal V, int Digits) {
@@ -103,17 +125,21 @@ void EncodeASCII85(TStream& Input, TStream& Output) {
     const Int64 Got = Input.Read(In.data(), static_cast<Int64>(In.size()));
     const std::size_t N = Got > 0 ? static_cast<std::size_t>(Got) : 0;
     const Byte* P = In.data();
-    std::size_t Left = N;
-    for (; Left >= 4; Left -= 4, P += 4) {
+    const Byte* const Whole = P + N / 4 * 4;
+    Byte* const Start = Out.Reserve(kMaxEncodedBlock);
+    Byte* Q = Start;
+    for (; P != Whole; P += 4) {
       const Cardinal V = LoadBE32(P);
       if (V == 0) {
-        Out.Put(kZeroGroup);
+        *Q++ = kZeroGroup;
       } else {
-        PutDigits(Out.Reserve(5), V, 5);
-        Out.Commit(5);
+        PutGroup(Q, V);
+        Q += 5;
       }
     }
+    Out.Commit(static_cast<std::size_t>(Q - Start));
     if (N < In.size()) {  // a short read is the end of the input
+      const std::size_t Left = N % 4;
       if (Left > 0) {
         Cardinal V = 0;
         for (std::size_t I = 0; I < Left; ++I) V = V << 8 | P[I];
