@@ -822,12 +822,11 @@ class TReference {
   Integer FL = 0;
 };
 
-TEST(TGrep, RandomSearchesGiveWhatPlainBacktrackingGives) {
-  const std::vector<String> Pieces = {u"a",     u"b",    u"ab",  u"A",    u".",  u"[ab]", u"[^a]",
-                                      u"[a-b]", u"(ab)", u"(a)", u"(ba)", u"*",  u"+",    u"?",
-                                      u"^",     u"$",    u"\\*", u"x",    u"()", u"[*x]"};
-  const String Alphabet = u"aabbxA*";
-  std::mt19937 Rng(20240611);
+// Random patterns made of Pieces searched in random texts over Alphabet of up to MaxText
+// characters: result, start, end and every token's ValidFrom equal plain backtracking's.
+void CheckRandomSearches(const std::vector<String>& Pieces, const String& Alphabet,
+                         std::size_t MaxText, std::uint32_t Seed) {
+  std::mt19937 Rng(Seed);
   const auto Pick = [&Rng](std::size_t N) {
     return std::uniform_int_distribution<std::size_t>(0, N - 1)(Rng);
   };
@@ -845,7 +844,7 @@ TEST(TGrep, RandomSearchesGiveWhatPlainBacktrackingGives) {
     G.SetRegExp(Pattern);  // a compile error leaves a partial list, which is searched as well
     for (int Search = 0; Search < 6; ++Search) {
       String Text;
-      for (std::size_t N = Pick(11); N > 0; --N) Text += Alphabet[Pick(Alphabet.size())];
+      for (std::size_t N = Pick(MaxText + 1); N > 0; --N) Text += Alphabet[Pick(Alphabet.size())];
       const Integer S = static_cast<Integer>(Pick(Text.size() + 4)) - 1;
       G.SetSearchStartPos(S);
       SCOPED_TRACE("pattern " + Show(Pattern) + ", text " + Show(Text) + ", start " +
@@ -872,6 +871,21 @@ TEST(TGrep, RandomSearchesGiveWhatPlainBacktrackingGives) {
   // Both outcomes are well represented.
   EXPECT_GT(Matches, Searches / 10);
   EXPECT_LT(Matches, Searches * 9 / 10);
+}
+
+TEST(TGrep, RandomSearchesGiveWhatPlainBacktrackingGives) {
+  CheckRandomSearches(
+      {u"a",    u"b", u"ab", u"A", u".", u"[ab]", u"[^a]", u"[a-b]", u"(ab)", u"(a)",
+       u"(ba)", u"*", u"+",  u"?", u"^", u"$",    u"\\*",  u"x",     u"()",   u"[*x]"},
+      u"aabbxA*", 10, 20240611);
+}
+
+// The shortcuts of the search: first characters found eight at a time (one unit, a range, a
+// table of members), and literals that every match needs, in texts long enough for whole blocks.
+TEST(TGrep, RandomSearchesWithShortcutsGiveWhatPlainBacktrackingGives) {
+  CheckRandomSearches({u"b", u"cd", u"Bc", u"[0-9]", u"[b-d]", u"[bd]", u"[^b]", u"(cd)", u".",
+                       u"*", u"+", u"?", u"$", u"dd", u"[7]", u"^"},
+                      u"aaaaaaabcdD079", 40, 20261213);
 }
 
 }  // namespace

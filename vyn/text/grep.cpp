@@ -12,6 +12,7 @@
 #include "vyn/core/errors.h"
 #include "vyn/platform/strings.h"
 #include "vyn/platform/textfile.h"
+#include "vyn/text/detail/find.h"
 #include "vyn/text/search.h"
 
 namespace vyn {
@@ -589,7 +590,69 @@ Integer TGrep::CompileRegExp(const String& Pattern) {
         break;
     }
   }
+  PlanScan();
   return FError;
+}
+
+void TGrep::PlanScan() {
+  FPlan = TScanPlan();
+  const Integer N = FLengRegExp;
+  if (N == 0) return;
+
+  // The first token's candidates: a literal's first character, or a set's members.
+  const TGrepToken& First = FregExp[1];
+  if (!FEmptyRepeat[1]) {
+    const bool Literal =
+        (First.Action == taNormal || First.Action == taMult1) && First.NumChars > 0;
+    const bool Set = First.Action == taSet || (First.Action == taMult1 && First.NumChars < 0);
+    if (Literal) {
+      FPlan.Kind = TScanPlan::skUnit;
+      FPlan.Lo = FPlan.Hi = First.Params[1];
+    } else if (Set) {
+      Integer Count = 0, Lo = -1, Hi = -1;
+      for (Integer C = 0; C < kSetCodes; ++C) {
+        if (First.Params[static_cast<std::size_t>(C)] != kMember) continue;
+        FPlan.Table[static_cast<std::size_t>(C >> 6)] |= std::uint64_t{1} << (C & 63);
+        if (Lo < 0) Lo = C;
+        Hi = C;
+        ++Count;
+      }
+      FPlan.TableWide = FWideMembers[1];
+      const bool OneRange = !FPlan.TableWide && Count > 0 && Count == Hi - Lo + 1;
+      FPlan.Kind =
+          OneRange ? (Count == 1 ? TScanPlan::skUnit : TScanPlan::skRange) : TScanPlan::skTable;
+      FPlan.Lo = static_cast<WideChar>(std::max(Lo, Integer{0}));
+      FPlan.Hi = static_cast<WideChar>(std::max(Hi, Integer{0}));
+    }
+  }
+
+  // The longest literal after the first token, with the characters the tokens before it take at
+  // the least.
+  Integer Offset = 0;
+  for (Integer K = 1; K <= N; ++K) {
+    const TGrepToken& T = FregExp[K];
+    const bool Empty = FEmptyRepeat[K];
+    if (K > 1 && !Empty && T.Action == taNormal && T.NumChars > 0 &&
+        (FPlan.Required == 0 || T.NumChars > FregExp[FPlan.Required].NumChars)) {
+      FPlan.Required = K;
+      FPlan.RequiredOffset = Offset;
+    }
+    if (Empty) continue;
+    switch (T.Action) {
+      case taNormal:
+        Offset += T.NumChars;
+        break;
+      case taAnyByte:
+      case taSet:
+        Offset += 1;
+        break;
+      case taMult1:
+        Offset += T.NumChars > 0 ? T.NumChars : 1;
+        break;
+      default:  // "^", "$", "*" and "?" may take nothing
+        break;
+    }
+  }
 }
 
 TGrepToken TGrep::GetRegExpToken(Integer Index) const {
@@ -628,24 +691,62 @@ bool TGrep::MatchString(const String& Text, Integer& StartPos) {
 
   // Positions where the first token fails its local test are skipped without a call; they would
   // change nothing.
-  const bool Literal = (First.Action == taNormal || First.Action == taMult1) &&
-                       First.NumChars > 0 && !FEmptyRepeat[1];
-  const bool Set = First.Action == taSet || (First.Action == taMult1 && First.NumChars < 0);
+  const WideChar* const End = T + L;
+  const auto NextStart = [&](Integer P) -> Integer {
+    const WideChar* const From = T + (P - 1);
+    const WideChar* Hit = End;
+    switch (FPlan.Kind) {
+      case TScanPlan::skAll:
+        return P;
+      case TScanPlan::skUnit:
+        Hit = detail::FindUnit(From, End, FPlan.Lo);
+        break;
+      case TScanPlan::skRange:
+        Hit = detail::FindUnitInRange(From, End, FPlan.Lo, FPlan.Hi);
+        break;
+      case TScanPlan::skTable:
+        Hit = std::find_if(From, End, [this](WideChar C) {
+          return C < kSetCodes ? (FPlan.Table[C >> 6] >> (C & 63) & 1) != 0 : FPlan.TableWide;
+        });
+        break;
+    }
+    return static_cast<Integer>(Hit - T) + 1;
+  };
+
+  // The required literal: once it no longer occurs far enough on, no later start can match. The
+  // first token then keeps the position where a plain search would have seen it match last.
   const std::u16string_view View(T, static_cast<std::size_t>(L));
+  const TGrepToken& Needed = FregExp[std::max(FPlan.Required, Integer{1})];
+  const detail::TTextFinder Required(std::u16string_view(
+      Needed.Params.data() + 1, static_cast<std::size_t>(std::max(Needed.NumChars, Integer{0}))));
+  Integer RequiredAt = 0;  // a position of the literal at or after the last one asked for
+  const auto Hopeless = [&](Integer P) {
+    if (FPlan.Required == 0) return false;
+    const Integer Need = P + FPlan.RequiredOffset;
+    if (RequiredAt >= Need) return false;
+    const std::size_t Hit = Required.Find(View, static_cast<std::size_t>(Need - 1));
+    if (Hit == detail::TTextFinder::npos) return true;
+    RequiredAt = static_cast<Integer>(Hit) + 1;
+    return false;
+  };
+
   for (Integer P = S;;) {
+    if (Hopeless(P)) {
+      for (Integer Q = std::max(P, L); Q >= P; --Q) {
+        if (M.LocalTest(1, Q)) {
+          First.ValidFrom = Q;
+          break;
+        }
+      }
+      break;
+    }
     if (M.Match(P, 1)) {
       FMatchEndPos = M.End();
       return Finish(true);
     }
     if (First.Action == taBol || ++P > L) break;
-    if (Literal) {
-      const std::size_t Hit = View.find(First.Params[1], static_cast<std::size_t>(P - 1));
-      if (Hit == std::u16string_view::npos) break;
-      P = static_cast<Integer>(Hit) + 1;
-    } else if (Set) {
-      while (P <= L && !M.LocalTest(1, P)) ++P;
-      if (P > L) break;
-    }
+    P = NextStart(P);
+    if (P > L) break;
   }
   return Finish(false);
 }

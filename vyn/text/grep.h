@@ -221,6 +221,25 @@ class VYN_API TGrep : public TComponent {
   // empty group with a repetition mark, which matches as the empty group.
   TStaticArray<bool, 1, 64> FWideMembers{};
   TStaticArray<bool, 1, 64> FEmptyRepeat{};
+
+  // How a search passes over start positions, worked out when the pattern compiles. Neither
+  // shortcut changes a result: a skipped position is one where the first token fails its local
+  // test, and a search ends early only where no later start can match.
+  struct TScanPlan {
+    // The characters at which the first token can match locally: any (skAll), one code unit Lo
+    // (skUnit), the units Lo..Hi (skRange), or the members of Table plus, with TableWide, every
+    // unit above 255 (skTable).
+    enum TKind : std::uint8_t { skAll, skUnit, skRange, skTable } Kind = skAll;
+    WideChar Lo = 0, Hi = 0;
+    std::array<std::uint64_t, 4> Table{};
+    bool TableWide = false;
+    // A literal token that every match holds (0: none), and the fewest characters that lie
+    // between the start of a match and that token.
+    Integer Required = 0;
+    Integer RequiredOffset = 0;
+  };
+  void PlanScan();
+  TScanPlan FPlan;
 };
 
 }  // namespace vyn

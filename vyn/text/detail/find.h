@@ -9,6 +9,13 @@
 
 namespace vyn::detail {
 
+// The first code unit of B..E-1 equal to C, or E. Eight units at a time with SSE2 on x86-64.
+const char16_t* FindUnit(const char16_t* B, const char16_t* E, char16_t C) noexcept;
+
+// The first code unit of B..E-1 within Lo..Hi (Lo <= Hi), or E. Eight units at a time with SSE2.
+const char16_t* FindUnitInRange(const char16_t* B, const char16_t* E, char16_t Lo,
+                                char16_t Hi) noexcept;
+
 // Finds one pattern in texts. Construct once per pattern and call Find as often as needed.
 //
 // Find scans for the pattern's first character and compares the rest directly, which is fastest
