@@ -1,16 +1,21 @@
-// TGrep::MatchString beside std::regex_search (ECMAScript) on texts of 2^20 characters whose only
-// match lies at the very end, so both scan the whole text. The texts are random words and blanks
-// over a fixed alphabet, without newlines, so "." and ECMAScript's "." agree; TGrep's inner ".*"
-// takes as little as it can, so its peer is the lazy ".*?". Each pair searches the same text
-// (UTF-16 for TGrep, the same ASCII bytes for std::regex), and the setup checks that both report
-// the same match. The last benchmark has no peer: a search of "a*a*a*a*a*a*a*a*b" in 10,000 "a",
-// which plain backtracking (std::regex included) cannot finish.
+// TGrep::MatchString beside PCRE2 (16-bit code units: pcre2_match interpreted, and its JIT) and
+// std::regex_search (ECMAScript) on texts of 2^20 characters whose only match lies at the very end,
+// so each scans the whole text. The texts are random words and blanks over a fixed alphabet,
+// without newlines, so "." means the same to all; TGrep's inner ".*" takes as little as it can, so
+// its peers use the lazy ".*?". TGrep and PCRE2 search the same UTF-16 text, std::regex the same
+// ASCII bytes, and the setup checks that every peer reports the same match as TGrep. The last
+// benchmark has no peer: a search of "a*a*a*a*a*a*a*a*b" in 10,000 "a", which plain backtracking
+// (std::regex included) cannot finish.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <regex>
 #include <string>
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
 
 #include "vyn/text/grep.h"
 
@@ -41,19 +46,57 @@ std::string MakeText(std::string_view Letters, std::string_view Tail) {
   return Text;
 }
 
+// A compiled PCRE2 pattern with its match data; Jit adds the JIT-compiled code.
+class TPcre2 {
+ public:
+  TPcre2(std::string_view Pattern, bool Jit) {
+    const std::u16string Wide(Pattern.begin(), Pattern.end());
+    int Error = 0;
+    PCRE2_SIZE Offset = 0;
+    FCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(Wide.data()), Wide.size(), 0, &Error,
+                          &Offset, nullptr);
+    if (FCode && Jit) pcre2_jit_compile(FCode, PCRE2_JIT_COMPLETE);
+    FData = pcre2_match_data_create_from_pattern(FCode, nullptr);
+  }
+  ~TPcre2() {
+    pcre2_match_data_free(FData);
+    pcre2_code_free(FCode);
+  }
+  TPcre2(const TPcre2&) = delete;
+  TPcre2& operator=(const TPcre2&) = delete;
+
+  // Searches Text; true with the 0-based start and the end (one past the match) on a match.
+  bool Search(const std::u16string& Text, std::size_t& Start, std::size_t& End) const {
+    const int Rc = pcre2_match(FCode, reinterpret_cast<PCRE2_SPTR>(Text.data()), Text.size(), 0, 0,
+                               FData, nullptr);
+    if (Rc <= 0) return false;
+    const PCRE2_SIZE* V = pcre2_get_ovector_pointer(FData);
+    Start = V[0];
+    End = V[1];
+    return true;
+  }
+
+ private:
+  pcre2_code* FCode = nullptr;
+  pcre2_match_data* FData = nullptr;
+};
+
 struct TCase {
   const char16_t* Pattern;  // TGrep
-  const char* Peer;         // ECMAScript
+  const char* Peer;         // ECMAScript and PCRE2
   std::string Text;
   std::u16string Wide;
   std::regex Regex;
+  TPcre2 Interpreted, Jit;
 
   TCase(const char16_t* P, const char* Ecma, std::string_view Letters, std::string_view Tail)
       : Pattern(P),
         Peer(Ecma),
         Text(MakeText(Letters, Tail)),
         Wide(Text.begin(), Text.end()),
-        Regex(Ecma, std::regex::ECMAScript) {}
+        Regex(Ecma, std::regex::ECMAScript),
+        Interpreted(Ecma, false),
+        Jit(Ecma, true) {}
 };
 
 TCase& Digits() {
@@ -73,17 +116,24 @@ TCase& Literal() {
   return C;
 }
 
-// Whether TGrep and std::regex find the same match in C (positions from 1 for TGrep, from 0 for
-// std::regex); a disagreement ends State with an error. Both runs of a pair check it first.
+// Whether TGrep, std::regex and PCRE2 find the same match in C (positions from 1 for TGrep, from
+// 0 for the peers); a disagreement ends State with an error. Every run checks it first.
 bool SameMatch(benchmark::State& State, TCase& C) {
   vyn::TGrep Grep(nullptr);
   Grep.SetRegExp(C.Pattern);
+  if (!Grep.MatchString(C.Wide)) {
+    return vyn::bench::SameResult(State, true, false, "TGrep finds no match");
+  }
+  const auto Start = static_cast<std::size_t>(Grep.MatchStartPos() - 1);
+  const auto End = static_cast<std::size_t>(Grep.MatchEndPos());
   std::smatch M;
-  const bool PeerFound = std::regex_search(C.Text, M, C.Regex);
-  const bool Same = Grep.MatchString(C.Wide) && PeerFound &&
-                    Grep.MatchStartPos() == M.position(0) + 1 &&
-                    Grep.MatchEndPos() == M.position(0) + M.length(0);
-  return vyn::bench::SameResult(State, true, Same, "TGrep and std::regex disagree");
+  const bool Regex = std::regex_search(C.Text, M, C.Regex) &&
+                     static_cast<std::size_t>(M.position(0)) == Start &&
+                     static_cast<std::size_t>(M.position(0) + M.length(0)) == End;
+  std::size_t S1 = 0, E1 = 0, S2 = 0, E2 = 0;
+  const bool Pcre = C.Interpreted.Search(C.Wide, S1, E1) && S1 == Start && E1 == End &&
+                    C.Jit.Search(C.Wide, S2, E2) && S2 == Start && E2 == End;
+  return vyn::bench::SameResult(State, true, Regex && Pcre, "TGrep and a peer disagree");
 }
 
 void RunGrep(benchmark::State& State, TCase& C) {
@@ -94,7 +144,7 @@ void RunGrep(benchmark::State& State, TCase& C) {
   State.SetItemsProcessed(static_cast<std::int64_t>(State.iterations() * C.Wide.size()));
 }
 
-void RunPeer(benchmark::State& State, TCase& C) {
+void RunStdRegex(benchmark::State& State, TCase& C) {
   if (!SameMatch(State, C)) return;
   for (auto _ : State) {
     std::smatch M;
@@ -103,38 +153,36 @@ void RunPeer(benchmark::State& State, TCase& C) {
   State.SetItemsProcessed(static_cast<std::int64_t>(State.iterations() * C.Text.size()));
 }
 
-void BM_TGrep_Digits(benchmark::State& S) {
-  RunGrep(S, Digits());
+void RunPcre2(benchmark::State& State, TCase& C, const TPcre2& Code) {
+  if (!SameMatch(State, C)) return;
+  std::size_t Start = 0, End = 0;
+  for (auto _ : State) benchmark::DoNotOptimize(Code.Search(C.Wide, Start, End));
+  State.SetItemsProcessed(static_cast<std::int64_t>(State.iterations() * C.Wide.size()));
 }
-void BM_StdRegex_Digits(benchmark::State& S) {
-  RunPeer(S, Digits());
-}
-void BM_TGrep_LazyAny(benchmark::State& S) {
-  RunGrep(S, LazyAny());
-}
-void BM_StdRegex_LazyAny(benchmark::State& S) {
-  RunPeer(S, LazyAny());
-}
-void BM_TGrep_Group(benchmark::State& S) {
-  RunGrep(S, Group());
-}
-void BM_StdRegex_Group(benchmark::State& S) {
-  RunPeer(S, Group());
-}
-void BM_TGrep_Literal(benchmark::State& S) {
-  RunGrep(S, Literal());
-}
-void BM_StdRegex_Literal(benchmark::State& S) {
-  RunPeer(S, Literal());
-}
-BENCHMARK(BM_TGrep_Digits)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StdRegex_Digits)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TGrep_LazyAny)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StdRegex_LazyAny)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TGrep_Group)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StdRegex_Group)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TGrep_Literal)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StdRegex_Literal)->Unit(benchmark::kMillisecond);
+
+// The four runs of one case, side by side.
+#define VYN_GREP_CASE(Name)                                     \
+  void BM_TGrep_##Name(benchmark::State& S) {                   \
+    RunGrep(S, Name());                                         \
+  }                                                             \
+  void BM_Pcre2_##Name(benchmark::State& S) {                   \
+    RunPcre2(S, Name(), Name().Interpreted);                    \
+  }                                                             \
+  void BM_Pcre2Jit_##Name(benchmark::State& S) {                \
+    RunPcre2(S, Name(), Name().Jit);                            \
+  }                                                             \
+  void BM_StdRegex_##Name(benchmark::State& S) {                \
+    RunStdRegex(S, Name());                                     \
+  }                                                             \
+  BENCHMARK(BM_TGrep_##Name)->Unit(benchmark::kMicrosecond);    \
+  BENCHMARK(BM_Pcre2_##Name)->Unit(benchmark::kMicrosecond);    \
+  BENCHMARK(BM_Pcre2Jit_##Name)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK(BM_StdRegex_##Name)->Unit(benchmark::kMicrosecond)
+
+VYN_GREP_CASE(Digits);
+VYN_GREP_CASE(LazyAny);
+VYN_GREP_CASE(Group);
+VYN_GREP_CASE(Literal);
 
 void BM_TGrep_ManyStars(benchmark::State& State) {
   vyn::TGrep Grep(nullptr);
