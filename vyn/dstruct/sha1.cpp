@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <span>
+#include <typeinfo>
 
 #include "vyn/dstruct/checksums.h"
 #include "vyn/dstruct/detail/checksum_paths.h"
@@ -206,13 +208,22 @@ TSHACode SHA1FromString(const String& Text) {
 }
 
 TSHACode SHA1FromStream(TStream& Stream) {
-  constexpr Int64 kStreamBlock = 1024;  // 16 blocks per read: a small stack buffer, few calls
   TSha1 Sha(Sha1Auto());
-  Byte Block[kStreamBlock];
+  // A plain memory stream is hashed where it lies; other streams are read in large blocks.
+  const std::type_info& Type = typeid(Stream);
+  if (Type == typeid(TMemoryStream) || Type == typeid(TStringStream)) {
+    auto& Memory = static_cast<TMemoryStream&>(Stream);
+    const std::span<const Byte> Rest = Memory.Buffered();
+    Sha.Update(Rest.data(), Rest.size());
+    Memory.Skip(Rest.size());
+    return Sha.Final();
+  }
+  constexpr std::size_t kStreamBlock = 64 * 1024;  // few calls, and on the heap
+  TBytes Block(kStreamBlock);
   for (;;) {
-    const Int64 Got = Stream.Read(Block, kStreamBlock);
+    const Int64 Got = Stream.Read(Block.data(), static_cast<Int64>(kStreamBlock));
     if (Got <= 0) break;
-    Sha.Update(Block, static_cast<std::size_t>(Got));
+    Sha.Update(Block.data(), static_cast<std::size_t>(Got));
   }
   return Sha.Final();
 }

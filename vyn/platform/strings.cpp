@@ -3,6 +3,12 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "vyn/platform/detail/utf8.h"
 
 namespace vyn {
@@ -135,7 +141,21 @@ std::string StringToWin1252(std::u16string_view S) {
 
 String Latin1ToString(std::string_view Bytes) {
   String S(Bytes.size(), u'\0');
-  for (std::size_t I = 0; I < Bytes.size(); ++I) S[I] = static_cast<Byte>(Bytes[I]);
+  const auto* In = reinterpret_cast<const unsigned char*>(Bytes.data());
+  char16_t* Out = S.data();
+  std::size_t I = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, each widened by a zero high byte.
+  const __m128i Zero = _mm_setzero_si128();
+  for (; I + 16 <= Bytes.size(); I += 16) {
+    __m128i V;
+    std::memcpy(&V, In + I, sizeof(V));
+    const __m128i Low = _mm_unpacklo_epi8(V, Zero), High = _mm_unpackhi_epi8(V, Zero);
+    std::memcpy(Out + I, &Low, sizeof(Low));
+    std::memcpy(Out + I + 8, &High, sizeof(High));
+  }
+#endif
+  for (; I < Bytes.size(); ++I) Out[I] = In[I];
   return S;
 }
 

@@ -137,8 +137,25 @@ struct TEndsAtAfter {
 // line.
 template <typename Source, typename EndTest>
 String ReadLine(Source Src, bool& EndOfStream, EndTest IsEnd) {
-  String Line;
   EndOfStream = false;
+  if constexpr (requires { EndTest::kByte; }) {
+    // The common case: the whole line lies in the buffer; it is made in one piece.
+    const std::span<const Byte> Bytes = Src.Buffered();
+    const auto* Hit = static_cast<const Byte*>(
+        Bytes.empty() ? nullptr : std::memchr(Bytes.data(), EndTest::kByte, Bytes.size()));
+    if (Hit != nullptr) {
+      const auto At = static_cast<std::size_t>(Hit - Bytes.data());
+      if (IsEnd(Bytes[At], At > 0 ? char16_t{Bytes[At - 1]} : char16_t{0})) {
+        std::size_t Length = At;  // without the terminator and a CR or LF before it
+        if (Length > 0 && (Bytes[Length - 1] == kCR || Bytes[Length - 1] == kLF)) --Length;
+        String Line =
+            Latin1ToString(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Length));
+        Src.Skip(At + 1);
+        return Line;
+      }
+    }
+  }
+  String Line;
   char16_t Previous = 0;
   for (;;) {
     const std::span<const Byte> Bytes = Src.Buffered();
