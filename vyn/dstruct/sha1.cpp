@@ -209,7 +209,8 @@ TSHACode SHA1FromString(const String& Text) {
 
 TSHACode SHA1FromStream(TStream& Stream) {
   TSha1 Sha(Sha1Auto());
-  // A plain memory stream is hashed where it lies; other streams are read in large blocks.
+  // A plain memory stream is hashed where it lies (no read to count); other streams are read
+  // in blocks of 1024 bytes.
   const std::type_info& Type = typeid(Stream);
   if (Type == typeid(TMemoryStream) || Type == typeid(TStringStream)) {
     auto& Memory = static_cast<TMemoryStream&>(Stream);
@@ -218,12 +219,12 @@ TSHACode SHA1FromStream(TStream& Stream) {
     Memory.Skip(Rest.size());
     return Sha.Final();
   }
-  constexpr std::size_t kStreamBlock = 64 * 1024;  // few calls, and on the heap
-  TBytes Block(kStreamBlock);
+  constexpr Int64 kStreamBlock = 1024;  // 16 blocks per read: a small stack buffer, few calls
+  Byte Block[kStreamBlock];
   for (;;) {
-    const Int64 Got = Stream.Read(Block.data(), static_cast<Int64>(kStreamBlock));
+    const Int64 Got = Stream.Read(Block, kStreamBlock);
     if (Got <= 0) break;
-    Sha.Update(Block.data(), static_cast<std::size_t>(Got));
+    Sha.Update(Block, static_cast<std::size_t>(Got));
   }
   return Sha.Final();
 }
