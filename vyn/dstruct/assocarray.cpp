@@ -371,8 +371,10 @@ void TAssocArray::Reserve(Integer NewCapacity) {
   FCapacity = NewCapacity;
 }
 
-String TAssocArray::IndexKey(const String& Key) const {
-  return FIndexFolded ? LowerCase(Key) : Key;
+std::u16string_view TAssocArray::IndexKey(const String& Key, String& Buffer) const {
+  if (!FIndexFolded) return Key;
+  Buffer = LowerCase(Key);
+  return Buffer;
 }
 
 void TAssocArray::SyncIndex() const {
@@ -391,12 +393,17 @@ void TAssocArray::SyncIndex() const {
 
 Integer TAssocArray::Find(const String& Key) const {
   SyncIndex();
-  const auto It = FIndex.find(IndexKey(Key));
+  String Folded;
+  const auto It = FIndex.find(IndexKey(Key, Folded));
   return It == FIndex.end() ? -1 : It->second.First;
 }
 
 void TAssocArray::IndexInsert(const String& Key, Integer Pos) const {
-  const auto [It, Inserted] = FIndex.try_emplace(IndexKey(Key), TPositions{Pos, {}});
+  String Folded;
+  const std::u16string_view Wanted = IndexKey(Key, Folded);
+  auto It = FIndex.find(Wanted);
+  const bool Inserted = It == FIndex.end();
+  if (Inserted) It = FIndex.emplace(String(Wanted), TPositions{Pos, {}}).first;
   if (Inserted) return;
   TPositions& P = It->second;
   if (Pos < P.First) std::swap(Pos, P.First);
@@ -404,7 +411,8 @@ void TAssocArray::IndexInsert(const String& Key, Integer Pos) const {
 }
 
 void TAssocArray::IndexErase(const String& Key, Integer Pos) const {
-  const auto It = FIndex.find(IndexKey(Key));
+  String Folded;
+  const auto It = FIndex.find(IndexKey(Key, Folded));
   if (It == FIndex.end()) return;
   TPositions& P = It->second;
   if (P.First == Pos) {
@@ -421,7 +429,8 @@ void TAssocArray::IndexErase(const String& Key, Integer Pos) const {
 }
 
 void TAssocArray::IndexMove(const String& Key, Integer From, Integer To) const {
-  const auto It = FIndex.find(IndexKey(Key));
+  String Folded;
+  const auto It = FIndex.find(IndexKey(Key, Folded));
   if (It == FIndex.end()) return;
   TPositions& P = It->second;
   if (P.First == From) {
@@ -436,7 +445,7 @@ void TAssocArray::IndexMove(const String& Key, Integer From, Integer To) const {
 }
 
 void TAssocArray::Add(const String& Key, const Variant& Value) {
-  const String Stored = FIgnoreCase ? LowerCase(Key) : Key;
+  String Stored = FIgnoreCase ? LowerCase(Key) : Key;
   const Integer Found = Find(Stored);
   if (Found >= 0) {
     FDataArray[static_cast<std::size_t>(Found)] = Value;
@@ -449,10 +458,13 @@ void TAssocArray::Add(const String& Key, const Variant& Value) {
   GuardAllocation<EVYNDStructError>(*this, kNoMemory, [&] {
     IndexInsert(Stored, FNEntries);
     try {
-      FKeyArray.push_back(Stored);
+      FKeyArray.push_back(std::move(Stored));
       FDataArray.push_back(Value);
     } catch (...) {
-      if (FKeyArray.size() > static_cast<std::size_t>(FNEntries)) FKeyArray.pop_back();
+      if (FKeyArray.size() > static_cast<std::size_t>(FNEntries)) {
+        Stored = std::move(FKeyArray.back());  // the key went in; take it back out
+        FKeyArray.pop_back();
+      }
       IndexErase(Stored, FNEntries);
       throw;
     }
@@ -528,7 +540,8 @@ void TAssocArray::SetKeys(Integer Ix, const String& V) {
   if (Ix < 1 || Ix > FNEntries) return;
   SyncIndex();
   String& Key = FKeyArray[static_cast<std::size_t>(Ix - 1)];
-  if (IndexKey(Key) != IndexKey(V)) {
+  String FoldedKey, FoldedV;
+  if (IndexKey(Key, FoldedKey) != IndexKey(V, FoldedV)) {
     GuardAllocation<EVYNDStructError>(*this, kNoMemory, [&] { IndexInsert(V, Ix - 1); });
     IndexErase(Key, Ix - 1);
   }
@@ -587,7 +600,7 @@ bool TAssocArray::ReadFromXMLStream(TStream& InStream, const String& DataID) {
               ? FGranularity
               : static_cast<Integer>(std::min<Int64>(static_cast<Int64>(N) + FGranularity,
                                                      std::numeric_limits<Integer>::max()));
-      std::unordered_map<String, TPositions> OldIndex;
+      decltype(FIndex) OldIndex;
       FIndex.swap(OldIndex);
       FKeyArray.swap(Keys);
       FDataArray.swap(Values);

@@ -62,6 +62,8 @@
 // No operation fires an event; the class has none.
 #pragma once
 
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -169,9 +171,10 @@ class VYN_API TAssocArray : public TComponent {
     Integer First;
     std::vector<Integer> More;  // ascending, all above First
   };
-  String IndexKey(const String& Key) const;  // Key as the index holds it
-  void SyncIndex() const;                    // rebuilds the index after an IgnoreCase change
-  Integer Find(const String& Key) const;     // 0-based entry, or -1
+  // Key as the index holds it: Key itself, or its folded copy in Buffer.
+  std::u16string_view IndexKey(const String& Key, String& Buffer) const;
+  void SyncIndex() const;                 // rebuilds the index after an IgnoreCase change
+  Integer Find(const String& Key) const;  // 0-based entry, or -1
   void IndexInsert(const String& Key, Integer Pos) const;
   void IndexErase(const String& Key, Integer Pos) const;
   // Moves entry number From (0-based) of Key's index key to To (< From), allocating nothing.
@@ -185,8 +188,15 @@ class VYN_API TAssocArray : public TComponent {
   bool FIgnoreCase = true;
   String FDataID;
   Integer FCapacity = 0;
+  // Index keys hash and compare as views, so that a lookup copies no key.
+  struct TKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view Key) const noexcept {
+      return std::hash<std::u16string_view>{}(Key);
+    }
+  };
   // The index, built for the IgnoreCase setting in FIndexFolded.
-  mutable std::unordered_map<String, TPositions> FIndex;
+  mutable std::unordered_map<String, TPositions, TKeyHash, std::equal_to<>> FIndex;
   mutable bool FIndexFolded = true;
 };
 
