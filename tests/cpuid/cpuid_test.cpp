@@ -1,7 +1,7 @@
 // Processor identification: the decoding against published register values of Intel and AMD
 // processors and hand-made ones, the guarded query against a scripted processor, and the queries
-// of this machine against the kernel's report (/proc/cpuinfo), the compiler's own CPUID and the
-// time-stamp counter's rate measured here against the system clock.
+// of this machine against the kernel's report (/proc/cpuinfo), the CPUID instruction executed by
+// the test itself and the time-stamp counter's rate measured here against the system clock.
 #include "vyn/cpuid/cpuid.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,6 @@
 #include "vyn/platform/strings.h"
 
 #if VYN_CPU_X86
-#include <cpuid.h>
 #include <x86intrin.h>
 #endif
 
@@ -353,10 +352,11 @@ TCpuInfo ReadCpuInfo() {
 
 #if VYN_CPU_X86
 
-// The registers of Leaf as the compiler's own CPUID gives them: an executor independent of ours.
-TCPUIDRegisters CompilerCpuId(Cardinal Leaf) {
+// The registers of Leaf from the instruction itself, written out here: an executor and a query
+// path independent of the library's.
+TCPUIDRegisters DirectCpuId(Cardinal Leaf) {
   TCPUIDRegisters R;
-  __cpuid_count(Leaf, 0, R.EAX, R.EBX, R.ECX, R.EDX);
+  asm volatile("cpuid" : "=a"(R.EAX), "=b"(R.EBX), "=c"(R.ECX), "=d"(R.EDX) : "a"(Leaf), "c"(0));
   return R;
 }
 
@@ -391,18 +391,18 @@ TEST_F(CpuIdMachine, IdentityAgreesWithTheKernel) {
   // The serial-number text is the signature and the leaf-1 feature words.
   char Serial[32];
   std::snprintf(Serial, sizeof Serial, "%08X%08X%08X", CPU_Signature(), CPU_FeatureSet(),
-                CompilerCpuId(1).ECX);
+                DirectCpuId(1).ECX);
   EXPECT_EQ(U8(CPU_SerialNumber()), Serial);
-  EXPECT_EQ(CPU_BrandID(), static_cast<Integer>(CompilerCpuId(1).EBX & 0xFF));
+  EXPECT_EQ(CPU_BrandID(), static_cast<Integer>(DirectCpuId(1).EBX & 0xFF));
 }
 
 TEST_F(CpuIdMachine, MarketNameAgreesWithTheKernel) {
   const std::string Name = U8(CPU_MarketName());
   if (Name == Info.Fields["model name"]) return;
   // Under some hypervisors the kernel sees other CPUID answers than programs do (the hypervisor
-  // intercepts CPUID in the kernel only). Then the compiler's CPUID shows what programs see.
+  // intercepts CPUID in the kernel only). Then CPUID executed here shows what programs see.
   TLeaves Leaves;
-  for (Cardinal I = 0; I < 3; ++I) Leaves[I] = CompilerCpuId(0x80000002 + I);
+  for (Cardinal I = 0; I < 3; ++I) Leaves[I] = DirectCpuId(0x80000002 + I);
   const std::string ProgramView = KernelStyleName(Leaves);
   ASSERT_NE(ProgramView, Info.Fields["model name"])
       << "the kernel and programs see the same name, but CPU_MarketName gives '" << Name << "'";
@@ -435,17 +435,16 @@ TEST_F(CpuIdMachine, FeatureFlagsAgreeWithTheKernel) {
   };
   struct Word {
     const char* Name;
-    Cardinal Ours, Compiler;
+    Cardinal Ours, Direct;
     std::span<const Flag> Flags;
   };
   const Word Words[] = {
-      {"leaf 1 EDX", CPU_FeatureSet(), CompilerCpuId(1).EDX, Leaf1Flags},
-      {"leaf 0x80000001 EDX", CPU_ExtendedFeatureSet(), CompilerCpuId(0x80000001).EDX,
-       ExtendedFlags},
+      {"leaf 1 EDX", CPU_FeatureSet(), DirectCpuId(1).EDX, Leaf1Flags},
+      {"leaf 0x80000001 EDX", CPU_ExtendedFeatureSet(), DirectCpuId(0x80000001).EDX, ExtendedFlags},
   };
   for (const Word& W : Words) {
     SCOPED_TRACE(W.Name);
-    EXPECT_EQ(W.Ours, W.Compiler);
+    EXPECT_EQ(W.Ours, W.Direct);
     for (const Flag& F : W.Flags) {
       SCOPED_TRACE(F.Name);
       const bool Set = (W.Ours >> F.Bit & 1) != 0;
@@ -489,8 +488,8 @@ TEST_F(CpuIdMachine, SpeedIsTheCounterRate) {
   ADD_FAILURE() << "CPU_Speed(200) was never within 25% of the counter's rate:" << Seen;
 }
 
-// The scheduling of the thread Tid: its policy (without the reset-on-fork flag), real-time
-// priority and nice value.
+// The scheduling of the thread Tid (0: the calling thread): its policy (without the reset-on-fork
+// flag), real-time priority and nice value.
 struct TScheduling {
   int Policy = -1;
   int Priority = 0;
@@ -509,34 +508,36 @@ TScheduling SchedulingOf(pid_t Tid) {
 }
 
 // Runs CPU_Speed(Wait) on a new thread after Prepare (run on that thread) and watches the thread's
-// scheduling from outside meanwhile. Returns the scheduling before, the highest policy seen
-// during (SCHED_FIFO counts as seen once it was), and after.
+// scheduling policy from outside while it measures. On a loaded machine the watcher may not get
+// to run during a measurement; so it is done again, a few times at most, until Enough(result).
 struct TWatched {
   TScheduling Before, After;
-  bool SawFifo = false;
   std::set<int> PoliciesSeen;
 };
 
-template <typename F>
-TWatched WatchSpeed(Cardinal Wait, F Prepare) {
+template <typename F, typename G>
+TWatched WatchSpeed(Cardinal Wait, F Prepare, G Enough) {
   TWatched W;
-  std::atomic<pid_t> Tid{0};
-  std::atomic<bool> Done{false};
-  std::thread Worker([&] {
-    Prepare();
-    W.Before = SchedulingOf(0);
-    Tid = gettid();
-    CPU_Speed(Wait);
-    W.After = SchedulingOf(0);
-    Done = true;
-  });
-  while (Tid == 0) std::this_thread::yield();
-  while (!Done) {
-    const int Policy = sched_getscheduler(Tid) & ~SCHED_RESET_ON_FORK;
-    if (Policy >= 0 && !Done) W.PoliciesSeen.insert(Policy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int Attempt = 0; Attempt < 5 && !Enough(W); ++Attempt) {
+    std::atomic<pid_t> Tid{0};
+    std::atomic<bool> Done{false};
+    std::thread Worker([&] {
+      Prepare();
+      W.Before = SchedulingOf(0);
+      Tid = gettid();
+      CPU_Speed(Wait);
+      W.After = SchedulingOf(0);
+      Done = true;
+    });
+    while (Tid == 0) std::this_thread::yield();
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const int Policy = sched_getscheduler(Tid) & ~SCHED_RESET_ON_FORK;
+      if (Done) break;
+      if (Policy >= 0) W.PoliciesSeen.insert(Policy);
+    }
+    Worker.join();
   }
-  Worker.join();
   return W;
 }
 
@@ -552,11 +553,16 @@ bool MayRunRealTime() {
 
 TEST_F(CpuIdMachine, SpeedRaisesAndRestoresTheScheduling) {
   // A thread at nice 5: raised while it measures (real-time where allowed), at nice 5 after.
-  const TWatched W = WatchSpeed(300, [] { setpriority(PRIO_PROCESS, 0, 5); });
+  const bool RealTime = MayRunRealTime();
+  const TWatched W = WatchSpeed(
+      300, [] { setpriority(PRIO_PROCESS, 0, 5); },
+      [RealTime](const TWatched& Seen) {
+        return !RealTime || Seen.PoliciesSeen.count(SCHED_FIFO);
+      });
   EXPECT_EQ(W.Before.Policy, SCHED_OTHER);
   EXPECT_EQ(W.Before.Nice, 5);
   EXPECT_EQ(W.After, W.Before);
-  if (MayRunRealTime()) {
+  if (RealTime) {
     EXPECT_TRUE(W.PoliciesSeen.count(SCHED_FIFO)) << "the thread was never seen real-time";
   } else {
     std::printf("note: the process may not schedule real-time; only the nice value is raised\n");
@@ -569,10 +575,13 @@ TEST_F(CpuIdMachine, SpeedNeverLowersTheScheduling) {
   if (!MayRunRealTime()) GTEST_SKIP() << "the process may not schedule real-time";
   // A thread already at the top round-robin priority stays there, during and after.
   const int Top = sched_get_priority_max(SCHED_RR);
-  const TWatched W = WatchSpeed(100, [Top] {
-    const sched_param P{.sched_priority = Top};
-    sched_setscheduler(0, SCHED_RR, &P);
-  });
+  const TWatched W = WatchSpeed(
+      200,
+      [Top] {
+        const sched_param P{.sched_priority = Top};
+        sched_setscheduler(0, SCHED_RR, &P);
+      },
+      [](const TWatched& Seen) { return !Seen.PoliciesSeen.empty(); });
   EXPECT_EQ(W.Before.Policy, SCHED_RR);
   EXPECT_EQ(W.Before.Priority, Top);
   EXPECT_EQ(W.After, W.Before);
