@@ -513,12 +513,13 @@ TScheduling SchedulingOf(pid_t Tid) {
 struct TWatched {
   TScheduling Before, After;
   std::set<int> PoliciesSeen;
+  int LowestNiceSeen = 20;
 };
 
 template <typename F, typename G>
 TWatched WatchSpeed(Cardinal Wait, F Prepare, G Enough) {
   TWatched W;
-  for (int Attempt = 0; Attempt < 5 && !Enough(W); ++Attempt) {
+  for (int Attempt = 0; Attempt == 0 || (Attempt < 5 && !Enough(W)); ++Attempt) {
     std::atomic<pid_t> Tid{0};
     std::atomic<bool> Done{false};
     std::thread Worker([&] {
@@ -533,8 +534,10 @@ TWatched WatchSpeed(Cardinal Wait, F Prepare, G Enough) {
     for (;;) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       const int Policy = sched_getscheduler(Tid) & ~SCHED_RESET_ON_FORK;
+      const int Nice = getpriority(PRIO_PROCESS, static_cast<id_t>(Tid.load()));
       if (Done) break;
       if (Policy >= 0) W.PoliciesSeen.insert(Policy);
+      W.LowestNiceSeen = std::min(W.LowestNiceSeen, Nice);
     }
     Worker.join();
   }
@@ -551,21 +554,37 @@ bool MayRunRealTime() {
   return May;
 }
 
+// Whether this process may lower a thread's nice value (privilege or RLIMIT_NICE).
+bool MayLowerNice() {
+  bool May = false;
+  std::thread([&] {
+    May = setpriority(PRIO_PROCESS, 0, getpriority(PRIO_PROCESS, 0) - 1) == 0;
+  }).join();
+  return May;
+}
+
 TEST_F(CpuIdMachine, SpeedRaisesAndRestoresTheScheduling) {
-  // A thread at nice 5: raised while it measures (real-time where allowed), at nice 5 after.
+  // A thread at nice 5: raised while it measures (real-time where allowed, else to a lower nice
+  // value where allowed), at nice 5 after.
   const bool RealTime = MayRunRealTime();
+  const bool Nice = !RealTime && MayLowerNice();
   const TWatched W = WatchSpeed(
       300, [] { setpriority(PRIO_PROCESS, 0, 5); },
-      [RealTime](const TWatched& Seen) {
-        return !RealTime || Seen.PoliciesSeen.count(SCHED_FIFO);
+      [RealTime, Nice](const TWatched& Seen) {
+        if (RealTime) return Seen.PoliciesSeen.count(SCHED_FIFO) != 0;
+        return !Nice || Seen.LowestNiceSeen < 5;
       });
   EXPECT_EQ(W.Before.Policy, SCHED_OTHER);
   EXPECT_EQ(W.Before.Nice, 5);
   EXPECT_EQ(W.After, W.Before);
   if (RealTime) {
     EXPECT_TRUE(W.PoliciesSeen.count(SCHED_FIFO)) << "the thread was never seen real-time";
+  } else if (Nice) {
+    EXPECT_LT(W.LowestNiceSeen, 5) << "the thread's nice value was never seen lowered";
+    EXPECT_EQ(W.PoliciesSeen, std::set<int>{SCHED_OTHER});
   } else {
-    std::printf("note: the process may not schedule real-time; only the nice value is raised\n");
+    std::printf("note: the process may raise no thread's scheduling\n");
+    EXPECT_EQ(W.LowestNiceSeen, 5);
   }
   // The main thread is not touched.
   EXPECT_EQ(SchedulingOf(0).Policy, SCHED_OTHER);
