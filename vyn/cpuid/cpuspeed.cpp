@@ -7,6 +7,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "vyn/cpuid/cpuid.h"
 #include "vyn/cpuid/detail/cpufeatures.h"
 
@@ -54,12 +56,11 @@ class TSchedulingBoost {
   // Current (-1: not real-time now).
   bool RaiseRealTime(int Current) {
     const int Top = sched_get_priority_max(SCHED_FIFO);
+    int Allowed = Top;
     rlimit Limit{};
-    const int Allowed =
-        getrlimit(RLIMIT_RTPRIO, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY
-            ? static_cast<int>(Limit.rlim_cur < static_cast<rlim_t>(Top) ? Limit.rlim_cur
-                                                                         : static_cast<rlim_t>(Top))
-            : Top;
+    if (getrlimit(RLIMIT_RTPRIO, &Limit) == 0 && Limit.rlim_cur < static_cast<rlim_t>(Top)) {
+      Allowed = static_cast<int>(Limit.rlim_cur);
+    }
     for (const int Priority : {Top, Allowed}) {
       if (Priority <= Current || Priority < sched_get_priority_min(SCHED_FIFO)) continue;
       const sched_param Param{.sched_priority = Priority};
@@ -77,12 +78,10 @@ class TSchedulingBoost {
     errno = 0;
     const int Current = getpriority(PRIO_PROCESS, 0);
     if (errno != 0) return;
+    int Floor = 20;  // without a limit, no lowering
     rlimit Limit{};
-    int Floor = 20;
     if (getrlimit(RLIMIT_NICE, &Limit) == 0) {
-      Floor = Limit.rlim_cur == RLIM_INFINITY || Limit.rlim_cur >= 40
-                  ? -20
-                  : 20 - static_cast<int>(Limit.rlim_cur);
+      Floor = 20 - static_cast<int>(std::min<rlim_t>(Limit.rlim_cur, 40));
     }
     for (const int Nice : {-20, Floor}) {
       if (Nice >= Current) continue;
