@@ -144,6 +144,8 @@ VYN_API String CPU_MarketName();
 //   allowed: to the real-time policy (first in, first out, top priority) where it may, else to
 //   the lowest nice value it may take. A thread already scheduled at least as high keeps its
 //   scheduling; other threads are not touched. The previous scheduling is restored afterwards.
+// - The calling thread is busy for the whole wait (about Wait + 1 ms); at real-time priority it
+//   keeps other work off its processor meanwhile. 200 ms measure to about 0.5 %.
 // - Wait = 0 returns 0 at once. Without a usable time-stamp counter (no CPUID, no counter, or
 //   the counter disabled for the process) it returns 0. Never raises.
 VYN_API Single CPU_Speed(Cardinal Wait);
