@@ -4,6 +4,7 @@
 #include "vyn/colors/vyncolors.h"
 #include "vyn/core/univconst.h"
 #include "vyn/core/vynbase.h"
+#include "vyn/cpuid/cpuid.h"
 #include "vyn/dstruct/dstruct.h"
 #include "vyn/platform/platform.h"
 #include "vyn/streams/streams.h"

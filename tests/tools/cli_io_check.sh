@@ -172,6 +172,22 @@ expect 1 out.txt "PAL.TXT: No such file" -- "$VYN" palette PAL.TXT
 expect 1 /dev/full "vyn palette: write error" -- "$VYN" palette rainbow
 expect 1 /dev/full "vyn color: write error" -- "$VYN" color red
 
+# ---- cpuinfo: the vendor and the number of processors as the kernel reports them, every feature
+# bit with its description, its help, a bad --wait and a full disk.
+expect 0 out.txt '' -- "$VYN" cpuinfo --wait 20
+if grep -q '^vendor_id' /proc/cpuinfo; then
+  Vendor=$(sed -n 's/^vendor_id[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+  grep -qx "vendor: *$Vendor" out.txt || fail "cpuinfo: vendor is not $Vendor: $(grep vendor out.txt)"
+fi
+grep -qx "processors: *$(grep -c '^processor' /proc/cpuinfo)" out.txt ||
+  fail "cpuinfo: $(grep processors out.txt), /proc/cpuinfo lists $(grep -c '^processor' /proc/cpuinfo)"
+grep -q '^  23 \(yes\|no \)  MultiMedia Extensions$' out.txt || fail "cpuinfo: no line for bit 23"
+[ "$(grep -c '^  [ 0-9][0-9] \(yes\|no \)  ' out.txt)" -eq 32 ] || fail "cpuinfo: not 32 feature bits"
+grep -q '^  cpuinfo ' <("$VYN" --help) || fail "vyn --help does not list cpuinfo"
+grep -q -- '--wait' <("$VYN" help cpuinfo) || fail "cpuinfo's help does not name --wait"
+expect 2 out.txt "^vyn cpuinfo: --wait must lie in 0\.\.60000, not '60001'$" -- "$VYN" cpuinfo --wait 60001
+expect 1 /dev/full "vyn cpuinfo: write error" -- "$VYN" cpuinfo --wait 0
+
 if [ "$Failures" -ne 0 ]; then
   echo "$Failures check(s) failed" >&2
   exit 1

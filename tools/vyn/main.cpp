@@ -168,6 +168,19 @@ constexpr Command kCommands[] = {
      "              own for a file)\n"
      "  --levels N  bands of equal colour, 0 for none (the default)\n",
      kFile, &RunPalette},
+    {"cpuinfo", "[--wait MS]", "identify the processor and measure its clock",
+     "Print what the processor reports through CPUID: vendor, marketing name,\n"
+     "signature and its fields, brand index, the serial-number text (signature and\n"
+     "feature words), whether it has the Pentium division flaw, and the 32 bits of\n"
+     "the feature word with their descriptions (the historic ones: on current\n"
+     "processors bit 28 means several logical processors and bit 31 is Intel's\n"
+     "pending break enable). A query the processor cannot answer shows the\n"
+     "library's message in parentheses. Also the number of processors, and the\n"
+     "clock of the time-stamp counter measured against the millisecond clock, with\n"
+     "the thread's scheduling raised as far as the process may.\n"
+     "  -w, --wait=MS  measure the clock over MS milliseconds (default 200,\n"
+     "                 0..60000; 0 skips the measurement and shows 0)\n",
+     "", &RunCpuInfo},
 };
 // clang-format on
 

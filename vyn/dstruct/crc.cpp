@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
+#include "vyn/cpuid/detail/cpufeatures.h"
 #include "vyn/dstruct/checksums.h"
 #include "vyn/dstruct/detail/checksum_paths.h"
-#include "vyn/dstruct/detail/cpufeatures.h"
 #include "vyn/platform/paths.h"
 
 #if VYN_CPU_X86

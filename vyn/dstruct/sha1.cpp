@@ -7,9 +7,9 @@
 #include <span>
 #include <typeinfo>
 
+#include "vyn/cpuid/detail/cpufeatures.h"
 #include "vyn/dstruct/checksums.h"
 #include "vyn/dstruct/detail/checksum_paths.h"
-#include "vyn/dstruct/detail/cpufeatures.h"
 
 #if VYN_CPU_X86
 #include <immintrin.h>
