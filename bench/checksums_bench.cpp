@@ -188,6 +188,7 @@ BENCHMARK(BM_OpenSSL_SHA1)->Unit(benchmark::kMillisecond);
 void BM_EncodeASCII85(benchmark::State& State) {
   const TBytes& Data = RandomData(kStreamBytes);
   vyn::TMemoryStream Out;
+  vyn::EncodeASCII85(StreamOf(Data), Out);  // the output grows once, outside the timing
   for (auto _ : State) {
     Out.SetPosition(0);
     vyn::EncodeASCII85(StreamOf(Data), Out);
