@@ -20,6 +20,8 @@
 
 namespace vyn::cli {
 
+int RunHtml(std::span<const std::string> Args);  // html.cpp
+
 namespace {
 
 // The last lines of the help of the commands that read files.
@@ -168,6 +170,16 @@ constexpr Command kCommands[] = {
      "              own for a file)\n"
      "  --levels N  bands of equal colour, 0 for none (the default)\n",
      kFile, &RunPalette},
+    {"html", "TEMPLATE [NAME=VALUE...] [--out FILE]", "fill the <#name> tags of an HTML template",
+     "Print the page made from TEMPLATE with each tag <#name parameters> whose name\n"
+     "was given as NAME=VALUE replaced by VALUE as it stands (markup and all). NAME\n"
+     "matches the tag's name with A..Z and a..z alike; other tags stay as written.\n"
+     "A tag runs from <# to the next > (or the end). The template is read as UTF-8\n"
+     "(a byte that is not UTF-8 counts as its Windows-1252 character), the page is\n"
+     "written as UTF-8 with its line ends as in the template.\n"
+     "  -o, --out=FILE  write the page to FILE instead, replacing it whole; when\n"
+     "                  that fails an existing FILE stays as it was\n",
+     "With TEMPLATE -, read standard input.\n", &RunHtml},
 };
 // clang-format on
 
