@@ -5,7 +5,9 @@
 // bytes for the std::string peer). Each tag's name is folded to lower case and looked up in a
 // table of replacements; unknown names keep their tag. Each peer first checks that it builds the
 // library's page; then every run reports characters of template per second, so the 16 MiB time
-// over the 8 MiB time shows whether conversion stays linear.
+// over the 8 MiB time shows whether conversion stays linear. BM_Convert converts again with a
+// producer that reuses its page storage; BM_ConvertFirst is a new producer's first Convert, which
+// allocates its page as the peers allocate theirs.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -133,14 +135,19 @@ S PeerConvert(const S& Text, const std::unordered_map<S, S>& Replacements) {
   return Out;
 }
 
-// A producer whose handler looks the lower-case names up in the sample's table.
+// A producer whose handler looks the lower-case names up in the sample's table. Warm: it has
+// converted twice, so it holds the storage that its next Convert reuses.
 struct TProducer {
-  explicit TProducer(const TSample& S) : P(nullptr) {
+  explicit TProducer(const TSample& S, bool Warm = true) : P(nullptr) {
     P.SetTemplate(S.Text);
     P.SetOnHTMLTag([&S](vyn::TObject*, vyn::String TagName, vyn::String, vyn::String& R) {
       const auto Found = S.Wide.find(TagName);
       if (Found != S.Wide.end()) R = Found->second;
     });
+    if (Warm) {
+      P.Convert();
+      P.Convert();
+    }
   }
   vyn::THtmlProducer P;
 };
@@ -156,6 +163,23 @@ void BM_Convert(benchmark::State& State) {
   SetCounters(State, S);
 }
 BENCHMARK(BM_Convert)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// The first Convert of a new producer, which allocates its page (as the peers do every time).
+void BM_ConvertFirst(benchmark::State& State) {
+  const TSample& S = Sample(static_cast<std::size_t>(State.range(0)));
+  for (auto _ : State) {
+    State.PauseTiming();
+    {
+      TProducer Producer(S, false);
+      State.ResumeTiming();
+      benchmark::DoNotOptimize(Producer.P.Convert().data());
+      State.PauseTiming();
+    }
+    State.ResumeTiming();
+  }
+  SetCounters(State, S);
+}
+BENCHMARK(BM_ConvertFirst)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void BM_PeerStdString(benchmark::State& State) {
   const TSample& S = Sample(static_cast<std::size_t>(State.range(0)));

@@ -23,6 +23,7 @@ constexpr char16_t kTagMark = u'#';
 constexpr char16_t kTagClose = u'>';
 constexpr char16_t kBlank = u' ';
 constexpr std::u16string_view kLineEnd = u"\r\n";
+constexpr const char16_t* kNoMemoryForTemplate = u"not enough memory for the template";
 
 // The position of the first "<#" at or after From in P[0..N), N when there is none. The pair is
 // looked for eight characters at a time: the characters at I and at I + 1 are compared at once.
@@ -85,24 +86,28 @@ void THtmlProducer::ReadTemplateFromFile(const String& FileName) {
   TextFile F;
   F.AssignFile(FileName);
   F.Reset();
-  String Text;
-  const Int64 Bytes = F.FileSize();
-  if (Bytes > 0 && static_cast<std::size_t>(Bytes) < Text.max_size()) {
-    Text.reserve(static_cast<std::size_t>(Bytes));
-  }
-  String Line;
-  while (!F.Eof()) {
-    F.ReadLn(Line);
-    Text += Line;
-    Text += kLineEnd;
-  }
-  F.CloseFile();
-  FTemplate = std::make_shared<const String>(std::move(Text));
+  FTemplate = GuardAllocation<EVYNHtmlSupportError>(*this, kNoMemoryForTemplate, [&F] {
+    String Text;
+    const Int64 Bytes = F.FileSize();
+    if (Bytes > 0 && static_cast<std::size_t>(Bytes) < Text.max_size()) {
+      Text.reserve(static_cast<std::size_t>(Bytes));
+    }
+    String Line;
+    while (!F.Eof()) {
+      F.ReadLn(Line);
+      Text += Line;
+      Text += kLineEnd;
+    }
+    F.CloseFile();
+    return std::make_shared<const String>(std::move(Text));
+  });
 }
 
 void THtmlProducer::ReadTemplateFromStream(TStream& Stream) {
   Stream.SetPosition(0);
-  FTemplate = std::make_shared<const String>(StreamAsString(Stream));
+  FTemplate = GuardAllocation<EVYNHtmlSupportError>(*this, kNoMemoryForTemplate, [&Stream] {
+    return std::make_shared<const String>(StreamAsString(Stream));
+  });
 }
 
 const String& THtmlProducer::Convert() {
@@ -112,33 +117,35 @@ const String& THtmlProducer::Convert() {
   const std::u16string_view Text = *Template;
   const std::size_t N = Text.size();
 
-  String Page = GuardAllocation<EVYNHtmlSupportError>(
-      *this, u"not enough memory to convert the template", [&] {
-        String Out;
-        if (!Handler) {
-          Out = Text;
-          return Out;
-        }
-        Out.reserve(N);
-        String Name, Params, Replacement;
-        std::size_t Done = 0;  // Text[0 .. Done) is in Out
-        for (std::size_t Start = FindTagStart(Text.data(), 0, N); Start < N;
-             Start = FindTagStart(Text.data(), Done, N)) {
-          const std::size_t Found = Text.find(kTagClose, Start + 2);
-          const std::size_t Close = Found == std::u16string_view::npos ? N : Found;
-          const std::size_t End = std::min(Close + 1, N);
-          Out.append(Text.substr(Done, Start - Done));
-          SplitTag(Text, Start, Close, Name, Params);
-          Replacement.assign(Text.substr(Start, End - Start));
-          Handler(this, Name, Params, Replacement);
-          Out.append(Replacement);
-          Done = End;
-        }
-        Out.append(Text.substr(Done));
-        return Out;
-      });
+  // The page is built in the storage of the page before last (FSpare), so converting again
+  // allocates nothing new; a handler that converts meanwhile finds FSpare empty and allocates.
+  String Page = std::move(FSpare);
+  Page.clear();
+  GuardAllocation<EVYNHtmlSupportError>(*this, u"not enough memory to convert the template", [&] {
+    if (!Handler) {
+      Page.assign(Text);
+      return;
+    }
+    Page.reserve(N);
+    String Name, Params, Replacement;
+    std::size_t Done = 0;  // Text[0 .. Done) is in Page
+    for (std::size_t Start = FindTagStart(Text.data(), 0, N); Start < N;
+         Start = FindTagStart(Text.data(), Done, N)) {
+      const std::size_t Found = Text.find(kTagClose, Start + 2);
+      const std::size_t Close = Found == std::u16string_view::npos ? N : Found;
+      const std::size_t End = std::min(Close + 1, N);
+      Page.append(Text.substr(Done, Start - Done));
+      SplitTag(Text, Start, Close, Name, Params);
+      Replacement.assign(Text.substr(Start, End - Start));
+      Handler(this, Name, Params, Replacement);
+      Page.append(Replacement);
+      Done = End;
+    }
+    Page.append(Text.substr(Done));
+  });
   FSPos = static_cast<Integer>(std::min<std::size_t>(N, std::numeric_limits<Integer>::max()));
   FConvertedHTML.swap(Page);
+  FSpare = std::move(Page);
   return FConvertedHTML;
 }
 

@@ -61,19 +61,22 @@ class VYN_API THtmlProducer : public TComponent {
   // The template becomes the lines of the text file FileName, each followed by CR LF, whatever
   // line end it had (CR LF, LF or CR; a last line without one gets one too). The file is read as
   // TextFile reads it: UTF-8, a byte that is not UTF-8 taken as its Windows-1252 character, a
-  // UTF-8 byte-order mark skipped. Raises EInOutError when the file cannot be opened or read; the
-  // template is then unchanged.
+  // UTF-8 byte-order mark skipped. Raises EInOutError when the file cannot be opened or read, and
+  // EVYNHtmlSupportError "not enough memory for the template" behind the component prefix when
+  // memory runs short; the template is then unchanged.
   void ReadTemplateFromFile(const String& FileName);
   // The template becomes the whole of Stream from position 0, one character per byte (byte b is
   // U+00bb, as StreamAsString reads); the stream is left at its end. The stream's errors pass on
   // (a stream that cannot go back to position 0 raises EStreamError) and leave the template
-  // unchanged.
+  // unchanged, as does memory shortage, which raises EVYNHtmlSupportError "not enough memory for
+  // the template" behind the component prefix.
   void ReadTemplateFromStream(TStream& Stream);
 
   // Converts the template: every character outside the special tags is copied as it is, and each
   // tag is replaced by the replacement that OnHTMLTag gives for it (the tag itself without a
   // handler). Returns the page, which is also kept as ConvertedHTML; the reference stays valid
-  // until the next Convert.
+  // until the next Convert. The storage of the page before is kept and reused, so converting
+  // again allocates nothing new (and the producer holds up to two pages' worth of memory).
   // The template and the handler in effect when Convert starts serve the whole conversion: a
   // handler may replace the template or the handler, or convert again, and that applies to the
   // next Convert. Exceptions from the handler pass on and leave ConvertedHTML as it was; memory
@@ -104,6 +107,7 @@ class VYN_API THtmlProducer : public TComponent {
   Integer FSPos = 0;  // characters of the template read by the last Convert
   String FConvertedHTML;
   std::unique_ptr<TStringStream> FStrStream;
+  String FSpare;  // the storage of the page before last, reused by the next Convert
 };
 
 }  // namespace vyn
