@@ -34,6 +34,7 @@ TEST(EVYNError, OneHandlerCatchesEveryClassOfTheFamily) {
   ExpectCaughtAsFamily<EVYNDStructError>();
   ExpectCaughtAsFamily<EVYNCpuIdError>();
   ExpectCaughtAsFamily<EVYNFileSysError>();
+  ExpectCaughtAsFamily<EVYNHtmlSupportError>();
   // ... and the family is part of the platform's exceptions.
   EXPECT_THROW(throw EVYNDStructError(u"x"), Exception);
 }

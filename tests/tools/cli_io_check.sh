@@ -1,7 +1,8 @@
 #!/bin/bash
 # Checks the vyn tool where it meets the shell: standard input through a pipe, "-" and /dev/stdin
 # against sha1sum, a full disk, exact file names, per-command help, grep's exit codes and columns,
-# sort's refusal to change a field, --header and --numeric, colours and palettes.
+# sort's refusal to change a field, --header and --numeric, colours and palettes, html
+# templates.
 #   cli_io_check.sh VYN WORK_DIR
 set -u
 VYN=$1
@@ -187,6 +188,28 @@ grep -q '^  cpuinfo ' <("$VYN" --help) || fail "vyn --help does not list cpuinfo
 grep -q -- '--wait' <("$VYN" help cpuinfo) || fail "cpuinfo's help does not name --wait"
 expect 2 out.txt "^vyn cpuinfo: --wait must lie in 0\.\.60000, not '60001'$" -- "$VYN" cpuinfo --wait 60001
 expect 1 /dev/full "vyn cpuinfo: write error" -- "$VYN" cpuinfo --wait 0
+# ---- html: tags filled from the command line, standard input, --out replacing a file.
+printf 'T: <#Title> <#DATE fmt=long>!\n<#keep>\r\n<#title' >tpl.htm
+expect 0 out.txt '' -- "$VYN" html tpl.htm 'title=A & <b>B</b>' date=7.12.2026
+same out.txt 'T: A & <b>B</b> 7.12.2026!\n<#keep>\r\nA & <b>B</b>' "html fills the given tags"
+cat tpl.htm | "$VYN" html - TITLE=x >out.txt || fail "html - failed"
+same out.txt 'T: x <#DATE fmt=long>!\n<#keep>\r\nx' "html on standard input"
+printf '\xe9<#a>' | "$VYN" html - a=$'\xc3\xbc' >out.txt || fail "html of Windows-1252 text failed"
+same out.txt '\xc3\xa9\xc3\xbc' "html writes UTF-8"
+printf 'an older page' >page.htm && ln -s page.htm link.htm
+expect 0 out.txt '' -- "$VYN" html tpl.htm title=y --out link.htm
+[ -s out.txt ] && fail "html --out printed to standard output"
+same page.htm 'T: y <#DATE fmt=long>!\n<#keep>\r\ny' "html --out through a link"
+[ -L link.htm ] || fail "html --out replaced the link"
+expect 1 out.txt '^vyn html: nodir/page\.htm: No such file or directory$' -- \
+  "$VYN" html tpl.htm --out nodir/page.htm
+expect 1 out.txt '^vyn html: missing\.htm: No such file or directory$' -- "$VYN" html missing.htm
+expect 2 out.txt "^vyn html: 'title' is not NAME=VALUE$" -- "$VYN" html tpl.htm title
+expect 2 out.txt '^vyn html: takes a TEMPLATE$' -- "$VYN" html
+expect 1 /dev/full '^vyn html: write error: No space left on device$' -- "$VYN" html tpl.htm
+expect 0 a.txt '' -- "$VYN" help html
+awk 'length > 80 { exit 1 }' a.txt || fail "vyn help html has lines over 80 columns"
+grep -q '^  html ' help.txt || fail "vyn --help does not list html"
 
 if [ "$Failures" -ne 0 ]; then
   echo "$Failures check(s) failed" >&2

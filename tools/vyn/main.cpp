@@ -181,6 +181,16 @@ constexpr Command kCommands[] = {
      "  -w, --wait=MS  measure the clock over MS milliseconds (default 200,\n"
      "                 0..60000; 0 skips the measurement and shows 0)\n",
      "", &RunCpuInfo},
+    {"html", "TEMPLATE [NAME=VALUE...] [--out FILE]", "fill the <#name> tags of an HTML template",
+     "Print the page made from TEMPLATE with each tag <#name parameters> whose name\n"
+     "was given as NAME=VALUE replaced by VALUE as it stands (markup and all). NAME\n"
+     "matches the tag's name with A..Z and a..z alike; other tags stay as written.\n"
+     "A tag runs from <# to the next > (or the end). The template is read as UTF-8\n"
+     "(a byte that is not UTF-8 counts as its Windows-1252 character), the page is\n"
+     "written as UTF-8 with its line ends as in the template.\n"
+     "  -o, --out=FILE  write the page to FILE instead, replacing it whole; when\n"
+     "                  that fails an existing FILE stays as it was\n",
+     "With TEMPLATE -, read standard input.\n", &RunHtml},
 };
 // clang-format on
 

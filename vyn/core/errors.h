@@ -51,6 +51,11 @@ class VYN_API EVYNFileSysError : public EVYNError {
  public:
   using EVYNError::EVYNError;
 };
+// The HTML producer (memory shortage).
+class VYN_API EVYNHtmlSupportError : public EVYNError {
+ public:
+  using EVYNError::EVYNError;
+};
 
 // The message of an error raised by a component: Component "Name": Text. The quotes stand even
 // when the component has no name: Component "": Text.
