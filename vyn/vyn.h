@@ -5,6 +5,7 @@
 #include "vyn/core/univconst.h"
 #include "vyn/core/vynbase.h"
 #include "vyn/dstruct/dstruct.h"
+#include "vyn/filesys/filesys.h"
 #include "vyn/platform/platform.h"
 #include "vyn/streams/streams.h"
 #include "vyn/text/stringl.h"

@@ -162,6 +162,17 @@ TEST(FindFile, NameWithoutWildcardUsesTheCaseLookup) {
   EXPECT_EQ(F.Name, u"Run1.Txt");
   EXPECT_EQ(F.Size, 3);
   EXPECT_NE(FindNext(F), 0);
+  // A verbatim name takes its directory exactly, and its last component without regard to case.
+  ASSERT_EQ(FindFirst(HostPathName(S.Path() + "/RUN1.TXT"), faAnyFile, F), 0);
+  EXPECT_EQ(F.Name, u"Run1.Txt");
+  WriteBytes(S.Host("RUN1.TXT"), "");
+  ASSERT_EQ(FindFirst(HostPathName(S.Path() + "/RUN1.TXT"), faAnyFile, F), 0);
+  EXPECT_EQ(F.Name, u"RUN1.TXT");
+  EXPECT_NE(FindNext(F), 0);
+  EXPECT_NE(FindFirst(HostPathName(S.Path() + "/../" + fs::path(S.Path()).filename().string() +
+                                   "X/RUN1.TXT"),
+                      faAnyFile, F),
+            0);
 }
 
 TEST(FindFile, NothingFoundClosesTheSearch) {

@@ -209,7 +209,7 @@ Integer FindFirst(const String& Path, Integer Attr, TSearchRec& F) {
   State->Exclude = kExcludable & ~Attr;
   State->DirFd = ::open(HostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (State->DirFd < 0) return errno;
-  if (!HasWildcard(Pattern)) {
+  if (!Verbatim && !HasWildcard(Pattern)) {
     State->Names.push_back(HostLast);
   } else {
     const int ListFd = ::dup(State->DirFd);
@@ -241,8 +241,15 @@ Integer FindFirst(const String& Path, Integer Attr, TSearchRec& F) {
     std::sort(Found.begin(), Found.end(), [](const TEntry& A, const TEntry& B) {
       return A.Folded != B.Folded ? A.Folded < B.Folded : A.Host < B.Host;
     });
-    State->Names.reserve(Found.size());
-    for (auto& E : Found) State->Names.push_back(std::move(E.Host));
+    if (!HasWildcard(Pattern) && !Found.empty()) {
+      // One entry: the one of exactly this name, else the first of its case twins.
+      const auto Exact = std::find_if(Found.begin(), Found.end(),
+                                      [&](const TEntry& E) { return E.Host == HostLast; });
+      State->Names.push_back(Exact != Found.end() ? Exact->Host : Found.front().Host);
+    } else {
+      State->Names.reserve(Found.size());
+      for (auto& E : Found) State->Names.push_back(std::move(E.Host));
+    }
   }
   F.FindHandle = std::move(State);
   F.HostDir = HostDir;

@@ -74,7 +74,9 @@ struct VYN_API TSearchRec {
 // Opens a search for the entries that Path names: a directory part and a last component that may
 // hold the wildcards "*" (any run of characters) and "?" (one character), matched without regard
 // to case (as paths.h compares names); "*.*" matches every name, also one without a dot. A last
-// component without wildcards names one entry (found with the case lookup of paths.h). An entry
+// component without wildcards names one entry (found with the case lookup of paths.h: the entry of
+// exactly that name, else one that differs in case). In a verbatim name (HostPathName) the
+// directory is taken exactly as given and only the last component is compared so. An entry
 // is found when it matches and has no bit among faHidden, faSysFile, faVolumeID and faDirectory
 // that Attr lacks (so 0x20 finds the files that are neither hidden nor special, 0x10 adds the
 // directories, faAnyFile finds all). "." and ".." are never reported. The entries come in the
