@@ -1,5 +1,6 @@
 // The file-system unit: Windows-form names taken apart (filenames.h); directories, drives, the
 // standard directories, the environment, file associations, finding a file and passwords
+// (directories.h); copying, deleting, trashing, listing and renaming trees (treeops.h); and the
 // text-file helpers (textfiles.h). It stands on the platform's name mapping, file search, drives
 // and desktop services (vyn/platform/paths.h, findfile.h, drives.h, desktop.h).
 //
@@ -17,6 +18,7 @@
 #include "vyn/filesys/directories.h"
 #include "vyn/filesys/filenames.h"
 #include "vyn/filesys/textfiles.h"
+#include "vyn/filesys/treeops.h"
 #include "vyn/platform/desktop.h"
 #include "vyn/platform/drives.h"
 #include "vyn/platform/findfile.h"
