@@ -68,6 +68,17 @@ int RunGrep(std::span<const std::string> Args);
 int RunSort(std::span<const std::string> Args);
 int RunColor(std::span<const std::string> Args);
 int RunPalette(std::span<const std::string> Args);
+int RunCopy(std::span<const std::string> Args);
+int RunTreeCopy(std::span<const std::string> Args);
+int RunCount(std::span<const std::string> Args);
+int RunFind(std::span<const std::string> Args);
+int RunTrash(std::span<const std::string> Args);
+int RunTail(std::span<const std::string> Args);
+int RunCrlf(std::span<const std::string> Args);
+int RunFileType(std::span<const std::string> Args);
+int RunDrives(std::span<const std::string> Args);
+int RunAssoc(std::span<const std::string> Args);
+int RunPassword(std::span<const std::string> Args);
 
 // ---- Arguments -------------------------------------------------------------------------------
 

@@ -188,7 +188,9 @@ String Detect(const String& Dir, const std::string& HostDir, const String& Name)
   for (int Rc = FindFirst(detail::HostMask(HostDir, u"*.*"), faDirectory, F); Rc == 0;
        Rc = FindNext(F)) {
     if (F.Attr != faDirectory) continue;
-    const String Sub = detail::WithSeparator(detail::JoinName(Dir, UpperCase(F.Name)));
+    // Directory parts are upper case, as the name was made (a verbatim one keeps its case).
+    const String Part = detail::IsVerbatim(Dir) ? F.Name : UpperCase(F.Name);
+    const String Sub = detail::WithSeparator(detail::JoinName(Dir, Part));
     String Found = Detect(Sub, detail::EntryHostPath(F), Name);
     if (!Found.empty()) return Found;
   }
