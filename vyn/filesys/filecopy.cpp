@@ -75,7 +75,12 @@ class TBlockCopy {
   static constexpr ssize_t kReadFailed = -1;
   static constexpr ssize_t kWriteFailed = -2;
 
-  TBlockCopy(int In, int Out) : FIn(In), FOut(Out), FBuf(kBlocksPerRead * kCopyBlockSize) {}
+  // SizeHint (the file's size) keeps the buffer of a small file small.
+  TBlockCopy(int In, int Out, Int64 SizeHint)
+      : FIn(In),
+        FOut(Out),
+        FSize(BufferSize(SizeHint)),
+        FBuf(std::make_unique_for_overwrite<unsigned char[]>(FSize)) {}
 
   // The next block of up to kCopyBlockSize bytes (the blocks before it are taken as written): its
   // length, 0 at the end of the file, kReadFailed or kWriteFailed (see Error()). Only the end of
@@ -93,7 +98,7 @@ class TBlockCopy {
   // Writes the blocks handed out and not yet written; false when a write failed.
   bool Flush() {
     while (FWritten < FPos) {
-      const ssize_t W = ::write(FOut, FBuf.data() + FWritten, FPos - FWritten);
+      const ssize_t W = ::write(FOut, FBuf.get() + FWritten, FPos - FWritten);
       if (W < 0 && errno == EINTR) continue;
       if (W <= 0) {
         FError = W < 0 ? errno : ENOSPC;
@@ -108,12 +113,11 @@ class TBlockCopy {
  private:
   void Fill() {
     // Keeps the bytes not handed out yet at the front.
-    std::copy(FBuf.begin() + static_cast<std::ptrdiff_t>(FPos),
-              FBuf.begin() + static_cast<std::ptrdiff_t>(FEnd), FBuf.begin());
+    std::copy(FBuf.get() + FPos, FBuf.get() + FEnd, FBuf.get());
     FEnd -= FPos;
     FPos = FWritten = 0;
-    while (FEnd < FBuf.size()) {
-      const ssize_t R = ::read(FIn, FBuf.data() + FEnd, FBuf.size() - FEnd);
+    while (FEnd < FSize) {
+      const ssize_t R = ::read(FIn, FBuf.get() + FEnd, FSize - FEnd);
       if (R > 0) {
         FEnd += static_cast<std::size_t>(R);
       } else if (R == 0) {
@@ -126,8 +130,16 @@ class TBlockCopy {
     }
   }
 
+  // Whole blocks enough for the file and one more read (that finds its end), at most a full batch.
+  static std::size_t BufferSize(Int64 SizeHint) {
+    const auto Blocks =
+        SizeHint < 0 ? kBlocksPerRead : static_cast<std::size_t>(SizeHint / kCopyBlockSize) + 2;
+    return std::min(Blocks, kBlocksPerRead) * kCopyBlockSize;
+  }
+
   int FIn, FOut;
-  std::vector<unsigned char> FBuf;
+  std::size_t FSize;
+  std::unique_ptr<unsigned char[]> FBuf;
   std::size_t FWritten = 0, FPos = 0, FEnd = 0;  // written < handed out < read
   bool FEof = false;
   int FError = 0;
@@ -186,7 +198,7 @@ Integer FileCopyFeedBk(const String& Source, const String& Dest, bool CopyAttrib
     }
   }
   if (Result == kCopyOk) {
-    TBlockCopy Copy(In.Fd, Out->Fd());
+    TBlockCopy Copy(In.Fd, Out->Fd(), St.st_size);
     for (;;) {
       const ssize_t N = Copy.Next();
       if (N == TBlockCopy::kReadFailed) {
