@@ -121,6 +121,26 @@ TEST_F(TreeOpsTest, CopyCallCountsFollowTheBlocks) {
   EXPECT_EQ(FileCopyFeedBk(S.Name("src"), S.Name("dst"), false, nullptr), kCopyOk);
 }
 
+TEST_F(TreeOpsTest, CopyOfFilesThatOnlyReadingShows) {
+  // /proc files say they are empty and give their bytes only when read: every block is counted.
+  GCalls.clear();
+  ASSERT_EQ(FileCopyFeedBk(HostPathName("/proc/self/smaps"), S.Name("smaps"), false, RecordCopy),
+            kCopyOk);
+  const auto Copied = static_cast<std::size_t>(GCalls.back().first);
+  EXPECT_GT(Copied, 8192u) << "too small to cross a block";
+  EXPECT_EQ(fs::file_size(S.Host("smaps")), Copied);
+  EXPECT_EQ(GCalls.size(), Copied / 8192 + 3);
+  EXPECT_NE(ReadBytes(S.Host("smaps")).find("\nRss:"), std::string::npos);
+  // From a file system of another kind, whichever way the host copies between them.
+  if (fs::is_directory("/dev/shm")) {
+    const std::string Other = "/dev/shm/" + fs::path(S.Path()).filename().string();
+    WriteBytes(Other, Bytes(300000));
+    EXPECT_EQ(FileCopyFeedBk(HostPathName(Other), S.Name("shm"), false, nullptr), kCopyOk);
+    fs::remove(Other);
+    EXPECT_EQ(ReadBytes(S.Host("shm")), Bytes(300000));
+  }
+}
+
 TEST_F(TreeOpsTest, CopyIntoAnExistingDirectory) {
   WriteBytes(S.Host("src.txt"), "abc");
   fs::create_directory(S.Host("dir"));

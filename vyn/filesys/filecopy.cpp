@@ -29,6 +29,9 @@ namespace {
 // Blocks read from the source in one call: the callback still sees every kCopyBlockSize block
 // before it is written, but the host is asked for many at a time.
 constexpr std::size_t kBlocksPerRead = 128;
+// Bytes the kernel is asked to copy in one call; the blocks of a batch are handed out after it, so
+// an abort waits for at most one batch.
+constexpr std::size_t kKernelBatch = std::size_t{16} << 20;
 
 std::atomic<bool> GAbort{false};
 
@@ -68,24 +71,29 @@ String FilePart(const String& Name) {
   return Slash == String::npos ? Name.substr(kHostPathPrefix.size()) : Name.substr(Slash + 1);
 }
 
-// Copies a file block by block while reading and writing many blocks per call: the blocks handed
-// out by Next are written in one go before the buffer is filled again, and by Flush.
+// Copies a file block by block while moving many blocks per call: the kernel copies a batch, or
+// (where it cannot) the batch is read and the blocks handed out by Next are written in one go
+// before the buffer is filled again, and by Flush. Either way a block handed out is copied once
+// the copy is flushed, and none after the last one handed out reaches the destination's name (the
+// destination is a temporary file that an unfinished copy removes).
 class TBlockCopy {
  public:
   static constexpr ssize_t kReadFailed = -1;
   static constexpr ssize_t kWriteFailed = -2;
 
   // SizeHint (the file's size) keeps the buffer of a small file small.
+  // A file that says it is empty may still give bytes when read (/proc, /sys): it is read.
   TBlockCopy(int In, int Out, Int64 SizeHint)
-      : FIn(In),
-        FOut(Out),
-        FSize(BufferSize(SizeHint)),
-        FBuf(std::make_unique_for_overwrite<unsigned char[]>(FSize)) {}
+      : FIn(In), FOut(Out), FSize(BufferSize(SizeHint)), FKernel(SizeHint > 0) {}
 
   // The next block of up to kCopyBlockSize bytes (the blocks before it are taken as written): its
   // length, 0 at the end of the file, kReadFailed or kWriteFailed (see Error()). Only the end of
   // the file gives a block shorter than a whole one.
   ssize_t Next() {
+    if (FKernel) {
+      const ssize_t N = NextInKernel();
+      if (FKernel) return N;
+    }
     if (FEnd - FPos < static_cast<std::size_t>(kCopyBlockSize) && !FEof && FError == 0) {
       if (!Flush()) return kWriteFailed;
       Fill();
@@ -112,6 +120,7 @@ class TBlockCopy {
 
  private:
   void Fill() {
+    if (!FBuf) FBuf = std::make_unique_for_overwrite<unsigned char[]>(FSize);
     // Keeps the bytes not handed out yet at the front.
     std::copy(FBuf.get() + FPos, FBuf.get() + FEnd, FBuf.get());
     FEnd -= FPos;
@@ -130,6 +139,38 @@ class TBlockCopy {
     }
   }
 
+  // The kernel copies the bytes (copy_file_range) without passing them through this process: a
+  // batch at a time, handed out block by block afterwards. Where it cannot (another file system,
+  // an old kernel), FKernel goes false before anything was copied and reading and writing take
+  // over.
+  ssize_t NextInKernel() {
+    while (FPending < static_cast<std::size_t>(kCopyBlockSize) && !FEof) {
+      const ssize_t K = ::copy_file_range(FIn, nullptr, FOut, nullptr, kKernelBatch, 0);
+      if (K > 0) {
+        FPending += static_cast<std::size_t>(K);
+        FCopiedInKernel = true;
+      } else if (K == 0) {
+        FEof = true;
+      } else if (errno == EINTR) {
+        continue;
+      } else if (!FCopiedInKernel && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
+                                      errno == EINVAL || errno == EBADF)) {
+        FKernel = false;
+        return 0;
+      } else {
+        // Which side failed: a read of the next byte tells.
+        const int Error = errno;
+        unsigned char Probe;
+        const bool ReadFails = ::pread(FIn, &Probe, 1, ::lseek(FIn, 0, SEEK_CUR)) < 0;
+        FError = ReadFails ? errno : Error;
+        return ReadFails ? kReadFailed : kWriteFailed;
+      }
+    }
+    const std::size_t N = std::min<std::size_t>(kCopyBlockSize, FPending);
+    FPending -= N;
+    return static_cast<ssize_t>(N);
+  }
+
   // Whole blocks enough for the file and one more read (that finds its end), at most a full batch.
   static std::size_t BufferSize(Int64 SizeHint) {
     const auto Blocks =
@@ -139,10 +180,13 @@ class TBlockCopy {
 
   int FIn, FOut;
   std::size_t FSize;
+  bool FKernel;
   std::unique_ptr<unsigned char[]> FBuf;
   std::size_t FWritten = 0, FPos = 0, FEnd = 0;  // written < handed out < read
   bool FEof = false;
   int FError = 0;
+  bool FCopiedInKernel = false;
+  std::size_t FPending = 0;  // bytes the kernel copied that were not handed out yet
 };
 
 // Closes a descriptor on leaving.

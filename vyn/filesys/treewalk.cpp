@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vyn/filesys/detail/names.h"
 #include "vyn/filesys/treeops.h"
@@ -76,21 +78,41 @@ void ForEachDeletable(const String& Mask, FVisit Visit) {
 void Scan(const std::string& Host, const String& Dir, const String& Name, bool Recursive,
           TStringList* List, TScanFilesFeedback Callback, Integer& Count, TFileOpFailure* Failure) {
   if (Callback != nullptr) Callback(Dir, Count);
-  TSearchRec F;
-  Integer Rc = FindFirst(detail::HostMask(Host, Name), faAnyFile, F);
-  if (Rc != 0 && Rc != ENOENT) Note(Failure, Dir, Rc);
-  for (; Rc == 0; Rc = FindNext(F)) {
-    if ((F.Attr & faDirectory) != 0) continue;
+  const auto Found = [&](const TSearchRec& F) {
     if (List != nullptr) List->Add(detail::JoinName(Dir, F.Name));
     ++Count;
+  };
+  TSearchRec F;
+  std::vector<std::pair<std::string, String>> Subdirs;  // host path, name
+  if (Name.find_first_of(u"*?") != String::npos) {
+    // One pass over the directory gives its matching files and, in the same order as a search
+    // of its own would, its subdirectories (the hidden ones are not entered).
+    Integer Rc = FindFirst(detail::HostMask(Host, u"*.*"), faAnyFile, F);
+    if (Rc != 0 && Rc != ENOENT) Note(Failure, Dir, Rc);
+    for (; Rc == 0; Rc = FindNext(F)) {
+      if ((F.Attr & faDirectory) == 0) {
+        if (MatchesMask(F.Name, Name)) Found(F);
+      } else if (Recursive && (F.Attr & faHidden) == 0) {
+        Subdirs.emplace_back(detail::EntryHostPath(F), F.Name);
+      }
+    }
+  } else {
+    Integer Rc = FindFirst(detail::HostMask(Host, Name), faAnyFile, F);
+    if (Rc != 0 && Rc != ENOENT) Note(Failure, Dir, Rc);
+    for (; Rc == 0; Rc = FindNext(F)) {
+      if ((F.Attr & faDirectory) == 0) Found(F);
+    }
+    for (Rc = Recursive ? FindFirst(detail::HostMask(Host, u"*.*"), faDirectory, F) : ENOENT;
+         Rc == 0; Rc = FindNext(F)) {
+      if ((F.Attr & faDirectory) != 0) Subdirs.emplace_back(detail::EntryHostPath(F), F.Name);
+    }
   }
-  if (!Recursive) return;
-  for (Rc = FindFirst(detail::HostMask(Host, u"*.*"), faDirectory, F); Rc == 0; Rc = FindNext(F)) {
-    if ((F.Attr & faDirectory) == 0) continue;
+  FindClose(F);
+  for (const auto& [SubHost, SubName] : Subdirs) {
     // Each level's directory part is upper-cased, as the mask was (a verbatim one keeps its case).
-    const String Sub = detail::IsVerbatim(Dir) ? F.Name : UpperCase(F.Name);
-    Scan(detail::EntryHostPath(F), detail::WithSeparator(detail::JoinName(Dir, Sub)), Name,
-         Recursive, List, Callback, Count, Failure);
+    const String Sub = detail::IsVerbatim(Dir) ? SubName : UpperCase(SubName);
+    Scan(SubHost, detail::WithSeparator(detail::JoinName(Dir, Sub)), Name, Recursive, List,
+         Callback, Count, Failure);
   }
 }
 

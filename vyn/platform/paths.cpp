@@ -267,6 +267,10 @@ std::u32string detail::FoldName(std::u16string_view S) {
   std::u32string R;
   R.reserve(S.size());
   for (std::size_t I = 0; I < S.size();) {
+    if (S[I] < 0x80) {  // most names are ASCII: no need to ask the locale
+      R.push_back(AsciiLower(S[I++]));
+      continue;
+    }
     R.push_back(AnsiLowerChar(AnsiUpperChar(detail::NextCodePoint(S, I))));
   }
   return R;
