@@ -62,13 +62,28 @@ Integer Attributes(std::string_view Name, const struct stat& St) {
   return A;
 }
 
+// The offset of local time from UTC at host time Seconds. Time zones change their offset only at
+// multiples of 15 minutes, so the offset found for one quarter hour holds for all of it (a walk
+// over many files asks the time zone once per quarter hour their dates fall in).
+long LocalOffset(time_t Seconds) {
+  constexpr time_t kQuarterHour = 15 * 60;
+  thread_local time_t CachedQuarter = -1;
+  thread_local long CachedOffset = 0;
+  const time_t Quarter = Seconds >= 0 ? Seconds / kQuarterHour : -1 - (-1 - Seconds) / kQuarterHour;
+  if (Quarter != CachedQuarter || Seconds < 0) {
+    struct tm Local {};
+    if (::localtime_r(&Seconds, &Local) == nullptr) return 0;
+    CachedQuarter = Seconds < 0 ? -1 : Quarter;
+    CachedOffset = Local.tm_gmtoff;
+    return Local.tm_gmtoff;
+  }
+  return CachedOffset;
+}
+
 TDateTime ToDateTime(const struct timespec& T) {
-  struct tm Local {};
-  const time_t Seconds = T.tv_sec;
-  if (::localtime_r(&Seconds, &Local) == nullptr) return 0;
-  return kUnixEpochDays +
-         (static_cast<double>(T.tv_sec + Local.tm_gmtoff) + static_cast<double>(T.tv_nsec) * 1e-9) /
-             kSecondsPerDay;
+  return kUnixEpochDays + (static_cast<double>(T.tv_sec + LocalOffset(T.tv_sec)) +
+                           static_cast<double>(T.tv_nsec) * 1e-9) /
+                              kSecondsPerDay;
 }
 
 // The local time Age as a time of the host clock, to the millisecond.
