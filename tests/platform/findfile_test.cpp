@@ -4,13 +4,18 @@
 #include "vyn/platform/findfile.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vyn/platform/paths.h"
@@ -242,6 +247,41 @@ TEST(FileDates, SetAndReadBackToTheMillisecond) {
   }
   EXPECT_EQ(FileAge(S.Name("missing")), -1);
   EXPECT_FALSE(FileSetDate(S.Name("missing"), 45000));
+}
+
+TEST(FileDates, LocalTimeOnBothSidesOfDaylightSaving) {
+  // In a zone with daylight saving, a winter and a summer date read back in turn (the search
+  // keeps the zone's offset for a quarter hour; it must not carry it into another season).
+  if (!fs::exists("/usr/share/zoneinfo/Europe/Berlin")) GTEST_SKIP() << "no time zone data";
+  const char* Saved = std::getenv("TZ");
+  const std::string Old = Saved != nullptr ? Saved : "";
+  ::setenv("TZ", "Europe/Berlin", 1);
+  ::tzset();
+  TScratch S;
+  WriteBytes(S.Host("winter"), "");
+  WriteBytes(S.Host("summer"), "");
+  const TDateTime Winter = 45292.5;  // 2024-01-01 12:00 local
+  const TDateTime Summer = 45474.5;  // 2024-07-01 12:00 local
+  ASSERT_TRUE(FileSetDate(S.Name("winter"), Winter));
+  ASSERT_TRUE(FileSetDate(S.Name("summer"), Summer));
+  // 12:00 local is 11:00 UTC in winter and 10:00 UTC in summer.
+  EXPECT_EQ(fs::last_write_time(S.Host("winter")) - fs::last_write_time(S.Host("summer")),
+            std::chrono::hours(-182 * 24 + 1));
+  for (int Round = 0; Round < 2; ++Round) {
+    for (const auto& [Name, Age] : {std::pair{"summer", Summer}, std::pair{"winter", Winter}}) {
+      SCOPED_TRACE(Name);
+      TSearchRec F;
+      ASSERT_EQ(FindFirst(S.Name(Name), faAnyFile, F), 0);
+      EXPECT_NEAR(F.TimeStamp, Age, 0.001 / 86400);
+      EXPECT_NEAR(FileAge(S.Name(Name)), Age, 0.001 / 86400);
+    }
+  }
+  if (Saved != nullptr) {
+    ::setenv("TZ", Old.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
 }
 
 TEST(ForceDirectories, MakesEveryMissingLevel) {
