@@ -1,6 +1,6 @@
 // Copying, deleting, trashing, listing, counting and renaming in scratch trees: the callback
-// sequences of the Part worked out by hand, aborts, the first failure named, and trees holding
-// symbolic links (a loop among them) that no walk may follow.
+// sequences worked out by hand from the block rule, aborts, the first failure named, and trees
+// holding symbolic links (a loop among them) that no walk may follow.
 #include "vyn/filesys/treeops.h"
 
 #include <gtest/gtest.h>
