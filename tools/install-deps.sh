@@ -3,7 +3,12 @@
 # Safe to run again: it does nothing when everything is there. Needs root (or sudo) to install.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config python3 x11-common libgtest-dev libbenchmark-dev zlib1g-dev libssl-dev libpcre2-dev)
+# One group per line: building and testing; the library's platform layer; benchmark peers.
+packages=(
+  cmake ninja-build g++ pkg-config python3 x11-common libgtest-dev libbenchmark-dev
+  libglib2.0-dev
+  zlib1g-dev libssl-dev libpcre2-dev
+)
 
 missing=()
 for p in "${packages[@]}"; do

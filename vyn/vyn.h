@@ -6,6 +6,7 @@
 #include "vyn/core/vynbase.h"
 #include "vyn/cpuid/cpuid.h"
 #include "vyn/dstruct/dstruct.h"
+#include "vyn/filesys/filesys.h"
 #include "vyn/html/htmlsupport.h"
 #include "vyn/platform/platform.h"
 #include "vyn/streams/streams.h"

@@ -70,6 +70,17 @@ int RunColor(std::span<const std::string> Args);
 int RunPalette(std::span<const std::string> Args);
 int RunCpuInfo(std::span<const std::string> Args);
 int RunHtml(std::span<const std::string> Args);
+int RunCopy(std::span<const std::string> Args);
+int RunTreeCopy(std::span<const std::string> Args);
+int RunCount(std::span<const std::string> Args);
+int RunFind(std::span<const std::string> Args);
+int RunTrash(std::span<const std::string> Args);
+int RunTail(std::span<const std::string> Args);
+int RunCrlf(std::span<const std::string> Args);
+int RunFileType(std::span<const std::string> Args);
+int RunDrives(std::span<const std::string> Args);
+int RunAssoc(std::span<const std::string> Args);
+int RunPassword(std::span<const std::string> Args);
 
 // ---- Arguments -------------------------------------------------------------------------------
 

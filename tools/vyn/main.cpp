@@ -191,6 +191,72 @@ constexpr Command kCommands[] = {
      "  -o, --out=FILE  write the page to FILE instead, replacing it whole; when\n"
      "                  that fails an existing FILE stays as it was\n",
      "With TEMPLATE -, read standard input.\n", &RunHtml},
+    {"copy", "SOURCE DESTINATION", "copy a file, showing its progress",
+     "Copy the file SOURCE to DESTINATION, or into DESTINATION when that is a\n"
+     "directory (the library's FileCopyFeedBk, in blocks of 8192 bytes). On a\n"
+     "terminal a progress bar is drawn; otherwise a line is printed at every tenth.\n"
+     "The copy is written under a temporary name and takes DESTINATION's name only\n"
+     "when complete: a failed or interrupted (Ctrl-C) copy leaves DESTINATION as it\n"
+     "was. The copy gets SOURCE's modification time and permission bits (with\n"
+     "write permission for the owner).\n",
+     "", &RunCopy},
+    {"tree-copy", "SOURCE DESTINATION", "copy a directory tree",
+     "Copy the directory SOURCE with everything in it to DESTINATION (made with\n"
+     "its parents), printing each file as it starts: N NAME. Symbolic links are\n"
+     "copied as links, never followed; FIFOs and devices are skipped. A file that\n"
+     "fails is skipped and the copy goes on; the first failure is reported and\n"
+     "the exit status is 1. A DESTINATION inside SOURCE is refused.\n",
+     "", &RunTreeCopy},
+    {"count", "[-r] MASK", "count the files matching a mask",
+     "Print the number of files (entries that are not directories) matching MASK,\n"
+     "a path whose last component may hold * and ? (compared without regard to\n"
+     "case): count '/data/*.txt'.\n"
+     "  -r, --recursive  also in every subdirectory (hidden ones not entered,\n"
+     "                   symbolic links counted as files, never followed)\n",
+     "", &RunCount},
+    {"find", "NAME DIR", "find a file in a directory tree, depth first",
+     "Print the path of the first file named NAME (without regard to case, * and ?\n"
+     "allowed) in DIR, else in its subdirectories, depth first (the library's\n"
+     "FileDetect). Hidden files and directories, read-only directories and\n"
+     "symbolic links are not searched. Exit status 1 when it is nowhere.\n",
+     "", &RunFind},
+    {"trash", "FILE...", "move files to the desktop's trash",
+     "Move each FILE (or directory) to the freedesktop.org trash, from where the\n"
+     "desktop can restore it. A FILE that cannot be moved is reported and the\n"
+     "others are still moved; the exit status is then 1.\n",
+     "", &RunTrash},
+    {"tail", "[-n N] FILE", "print the last lines of a text file",
+     "Print the last N lines (default 10) of the text file FILE as UTF-8, each\n"
+     "ended by LF. Lines end at CR LF, LF or CR; bytes that are not UTF-8 read as\n"
+     "Windows-1252.\n",
+     "", &RunTail},
+    {"crlf", "IN [OUT]", "make every CR in a file followed by LF",
+     "Copy IN to OUT byte for byte, putting an LF after every CR that lacks one\n"
+     "(a lone LF stays as it is). Without OUT, IN is repaired in place; the file\n"
+     "is replaced only when the repaired copy is complete.\n",
+     "", &RunCrlf},
+    {"filetype", "FILE", "tell a text file's encoding by its first bytes",
+     "Print what the first four bytes of FILE say it holds: a byte-order mark of\n"
+     "UTF-8, UTF-16 or UTF-32, rich text, or tftUnknown.\n",
+     "", &RunFileType},
+    {"drives", "", "list the drives: letter, kind, free bytes, directory",
+     "List the drives the library knows (C: is the root directory) with their\n"
+     "kind (fixed, removable, remote, cd-rom, ram-disk, from the mount table),\n"
+     "the bytes free to this user and the directory each letter stands for.\n",
+     "", &RunDrives},
+    {"assoc", "EXT", "print the program associated with a file extension",
+     "Print the command line of the desktop's default application for files\n"
+     "ending in .EXT, as its desktop entry writes it (field codes such as %f\n"
+     "included). Exit status 1 when there is none.\n",
+     "", &RunAssoc},
+    {"password", "[LEN] [--mixed] [--special]", "invent a pronounceable password",
+     "Print a pronounceable password of LEN characters (4..14, default 8):\n"
+     "consonant-vowel pairs with two digits after the sixth letter, drawn from\n"
+     "the system's cryptographic generator.\n"
+     "  -m, --mixed    each letter upper case with probability 1/2\n"
+     "  -s, --special  each character one of _!$%#= or a digit with probability\n"
+     "                 1/5\n",
+     "", &RunPassword},
 };
 // clang-format on
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vyn/platform/detail/hostnames.h"
 #include "vyn/platform/detail/utf8.h"
 #include "vyn/platform/strings.h"
 
@@ -156,29 +157,20 @@ std::optional<TName> CurrentName() {
   return N;
 }
 
-// Simple case folding of whole characters: lower(upper(c)) puts every member of a case class onto
-// one character (long s, Kelvin sign and final sigma included).
-std::u32string Fold(std::u16string_view S) {
-  std::u32string R;
-  R.reserve(S.size());
-  for (std::size_t I = 0; I < S.size();) {
-    R.push_back(AnsiLowerChar(AnsiUpperChar(detail::NextCodePoint(S, I))));
-  }
-  return R;
-}
+using detail::FoldName;
 
 // The entry of host directory Dir whose name matches Name without regard to case; "" when none.
 std::string FindFolded(const std::string& Dir, const String& Name) {
   std::unique_ptr<DIR, int (*)(DIR*)> D(::opendir(Dir.empty() ? "/" : Dir.c_str()), ::closedir);
   if (!D) return {};
-  const auto Want = Fold(Name);
+  const auto Want = FoldName(Name);
   std::string Best;
   while (const dirent* E = ::readdir(D.get())) {
     const std::string_view Entry = E->d_name;
     if (Entry == "." || Entry == "..") continue;
     const String Decoded = Utf8ToString(Entry);
     if (Decoded == Name) return std::string(Entry);  // equal characters, other bytes
-    if ((Best.empty() || Entry < Best) && Fold(Decoded) == Want) Best = Entry;
+    if ((Best.empty() || Entry < Best) && FoldName(Decoded) == Want) Best = Entry;
   }
   return Best;
 }
@@ -268,6 +260,21 @@ std::string WithoutTrailingSlash(std::string S) {
 }
 
 }  // namespace
+
+// Simple case folding of whole characters: lower(upper(c)) puts every member of a case class onto
+// one character (long s, Kelvin sign and final sigma included).
+std::u32string detail::FoldName(std::u16string_view S) {
+  std::u32string R;
+  R.reserve(S.size());
+  for (std::size_t I = 0; I < S.size();) {
+    if (S[I] < 0x80) {  // most names are ASCII: no need to ask the locale
+      R.push_back(AsciiLower(S[I++]));
+      continue;
+    }
+    R.push_back(AnsiLowerChar(AnsiUpperChar(detail::NextCodePoint(S, I))));
+  }
+  return R;
+}
 
 // ---- Mapping ------------------------------------------------------------------------------------
 

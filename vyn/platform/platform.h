@@ -10,16 +10,24 @@
 //   convert.h     text to numbers and back
 //   random.h      the seeded process-wide generator
 //   paths.h       Windows-form names on the host, verbatim host paths, file operations
+//   findfile.h    file search, attributes and dates, making directories
+//   drives.h      drive letters, drive kinds from the mount table, free space
+//   sysdirs.h     the temporary, system and Windows directories
+//   desktop.h     the freedesktop.org trash and program associations
 #pragma once
 
 #include "vyn/platform/classes.h"
 #include "vyn/platform/convert.h"
+#include "vyn/platform/desktop.h"
+#include "vyn/platform/drives.h"
 #include "vyn/platform/exceptions.h"
+#include "vyn/platform/findfile.h"
 #include "vyn/platform/paths.h"
 #include "vyn/platform/random.h"
 #include "vyn/platform/stream.h"
 #include "vyn/platform/stringlist.h"
 #include "vyn/platform/strings.h"
+#include "vyn/platform/sysdirs.h"
 #include "vyn/platform/textfile.h"
 #include "vyn/platform/types.h"
 #include "vyn/platform/variant.h"

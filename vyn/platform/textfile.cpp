@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "vyn/platform/detail/replacing.h"
 #include "vyn/platform/detail/utf8.h"
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/paths.h"
@@ -565,50 +566,60 @@ int CopyOver(int Fd, const std::string& Target) {
 
 }  // namespace
 
-void WriteTextFileReplacing(const String& FName, const std::function<void(TextFile& F)>& Write) {
+detail::TReplacingFile::TReplacingFile(const String& FName, mode_t Mode) : FName(FName) {
   int Error = 0;
-  const std::string Target = FollowLinks(HostPath(FName), Error);
-  if (Target.empty()) Error = ENOENT;
+  FTarget = FollowLinks(HostPath(FName), Error);
+  if (FTarget.empty()) Error = ENOENT;
   if (Error != 0) throw EInOutError::FromErrno(Error, u"Cannot create file", FName);
-  const std::size_t Slash = Target.rfind('/');
-  std::string Temp =
-      (Slash == std::string::npos ? std::string() : Target.substr(0, Slash + 1)) + ".vyn-XXXXXX";
-  const int Fd = ::mkostemp(Temp.data(), O_CLOEXEC);
-  if (Fd < 0) throw EInOutError::FromErrno(errno, u"Cannot create file", FName);
+  const std::size_t Slash = FTarget.rfind('/');
+  FTemp =
+      (Slash == std::string::npos ? std::string() : FTarget.substr(0, Slash + 1)) + ".vyn-XXXXXX";
+  FFd = ::mkostemp(FTemp.data(), O_CLOEXEC);
+  if (FFd < 0) throw EInOutError::FromErrno(errno, u"Cannot create file", FName);
   // mkstemp makes the file private; give it the mode of the file it replaces, or that of a new
   // file.
   struct stat St {};
-  const bool Exists = ::stat(Target.c_str(), &St) == 0;
-  mode_t Mode;
-  if (Exists) {
+  FExists = ::stat(FTarget.c_str(), &St) == 0;
+  FLinked = FExists && St.st_nlink > 1;
+  const mode_t Mask = ::umask(0);
+  ::umask(Mask);
+  if (FExists) {
     Mode = St.st_mode & 07777;
   } else {
-    const mode_t Mask = ::umask(0);
-    ::umask(Mask);
-    Mode = 0666 & ~Mask;
+    Mode = (Mode != 0 ? Mode : 0666) & ~Mask;
   }
-  ::fchmod(Fd, Mode);
-  try {
-    TextFile F;
-    F.AssignFile(HostPathName(Temp));
-    F.Rewrite();
-    Write(F);
-    F.CloseFile();
-    // The new content is complete and on the disk before the old one goes.
-    if (::fsync(Fd) != 0) throw EInOutError::FromErrno(errno, u"Cannot write file", FName);
-    if (Exists && St.st_nlink > 1) {
-      Error = CopyOver(Fd, Target);
-      if (Error != 0) throw EInOutError::FromErrno(Error, u"Cannot write file", FName);
-      ::unlink(Temp.c_str());
-    } else if (::rename(Temp.c_str(), Target.c_str()) != 0) {
-      throw EInOutError::FromErrno(errno, u"Cannot replace file", FName);
-    }
-  } catch (...) {
-    ::close(Fd);
-    ::unlink(Temp.c_str());
-    throw;
+  ::fchmod(FFd, Mode);
+}
+
+detail::TReplacingFile::~TReplacingFile() {
+  if (FFd >= 0) ::close(FFd);
+  if (!FDone) ::unlink(FTemp.c_str());
+}
+
+void detail::TReplacingFile::Commit(bool Sync) {
+  // The new content is complete and on the disk before the old one goes.
+  if ((Sync || FExists) && ::fsync(FFd) != 0) {
+    throw EInOutError::FromErrno(errno, u"Cannot write file", FName);
   }
-  ::close(Fd);
+  if (FLinked) {
+    const int Error = CopyOver(FFd, FTarget);
+    if (Error != 0) throw EInOutError::FromErrno(Error, u"Cannot write file", FName);
+    return;  // the destructor removes the temporary file
+  }
+  if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) {
+    throw EInOutError::FromErrno(errno, u"Cannot replace file", FName);
+  }
+  FDone = true;
+}
+
+void WriteTextFileReplacing(const String& FName, const std::function<void(TextFile& F)>& Write) {
+  detail::TReplacingFile Out(FName);
+  TextFile F;
+  F.AssignFile(HostPathName(Out.TempPath()));
+  F.Rewrite();
+  Write(F);
+  F.CloseFile();
+  Out.Commit(true);
 }
 
 }  // namespace vyn

@@ -1,0 +1,38 @@
+// What the file-system unit's sources share: the split of a name into its parts and the walk of a
+// directory on the host.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "vyn/platform/findfile.h"
+#include "vyn/platform/types.h"
+
+namespace vyn::detail {
+
+// The directory part of a name: up to and including its last "\" or ":"; "" when it has neither.
+String DirPart(const String& FileName);
+// The file-name part: what follows the last "\" or ":".
+String NamePart(const String& FileName);
+
+// True for a verbatim host name (HostPathName): its separator is "/" and its case is the host's.
+bool IsVerbatim(const String& Name);
+// Name inside the directory Dir: joined with "/" for a verbatim Dir, else with "" (none added
+// when Dir is empty or ends with its separator).
+String JoinName(const String& Dir, const String& Name);
+// Dir with its trailing separator ("/" for a verbatim name, else ""); "" stays "".
+String WithSeparator(const String& Dir);
+// Splits a search mask into its directory part (with its separator) and its last component; a
+// mask that is not verbatim is first cased by Fold (UpperCase, LowerCase, or null to keep it).
+void SplitMask(const String& Mask, String (*Fold)(std::u16string_view), String& Dir, String& Name);
+
+// Text with blanks (U+0020) removed at both ends.
+String TrimBlanks(const String& Text);
+
+// The search mask for the entries matching Pattern in the host directory HostDir, exactly there
+// (a verbatim name: no case lookup, no name mapping).
+String HostMask(const std::string& HostDir, const String& Pattern);
+// The host path of the entry F found.
+std::string EntryHostPath(const TSearchRec& F);
+
+}  // namespace vyn::detail
