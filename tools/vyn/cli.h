@@ -69,6 +69,7 @@ int RunSort(std::span<const std::string> Args);
 int RunColor(std::span<const std::string> Args);
 int RunPalette(std::span<const std::string> Args);
 int RunCpuInfo(std::span<const std::string> Args);
+int RunSaveDialog(std::span<const std::string> Args);
 
 // ---- Arguments -------------------------------------------------------------------------------
 
