@@ -81,6 +81,7 @@ int RunFileType(std::span<const std::string> Args);
 int RunDrives(std::span<const std::string> Args);
 int RunAssoc(std::span<const std::string> Args);
 int RunPassword(std::span<const std::string> Args);
+int RunSaveDialog(std::span<const std::string> Args);
 
 // ---- Arguments -------------------------------------------------------------------------------
 

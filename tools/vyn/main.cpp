@@ -257,6 +257,18 @@ constexpr Command kCommands[] = {
      "  -s, --special  each character one of _!$%#= or a digit with probability\n"
      "                 1/5\n",
      "", &RunPassword},
+    {"save-dialog", "[OPTION...] [PARAMETERS]", "ask for a file name to save, and print it",
+     "Run the universal save dialog and print the chosen name (in the library's\n"
+     "Windows form) and the chosen type index, one per line. PARAMETERS is the\n"
+     "dialog's attribute text, e.g.\n"
+     "  'filter=\"Text|*.txt|All|*.*\" ext=\"txt\" caption=\"Save\" initialdir=\"/tmp\"'\n"
+     "  -b, --backend=KIND    auto (GTK on a display, else the terminal), gtk or\n"
+     "                        terminal\n"
+     "  -f, --forbid=DIR      refuse names in DIR and below (the dialog asks again)\n"
+     "  -o, --overwrite=WHAT  for an existing file: ask (the default, on the\n"
+     "                        terminal), yes, or no (the dialog asks again)\n"
+     "Exit status 1 when the dialog is cancelled or fails.\n",
+     "", &RunSaveDialog},
 };
 // clang-format on
 

@@ -14,11 +14,13 @@
 //   drives.h      drive letters, drive kinds from the mount table, free space
 //   sysdirs.h     the temporary, system and Windows directories
 //   desktop.h     the freedesktop.org trash and program associations
+//   dialogs.h     the file-save dialog and its back ends (GTK module, terminal, script)
 #pragma once
 
 #include "vyn/platform/classes.h"
 #include "vyn/platform/convert.h"
 #include "vyn/platform/desktop.h"
+#include "vyn/platform/dialogs.h"
 #include "vyn/platform/drives.h"
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/findfile.h"

@@ -516,18 +516,26 @@ Integer ScanStreamDecimal(TStream& Stream) {
   return static_cast<Integer>(Negative ? 0u - Value : Value);
 }
 
-Double ScanStreamFPNum(TStream& Stream, bool ExpAllowed, Integer SepMode) {
+namespace {
+
+// The number scanner of ScanStreamFPNum over the characters Next() gives (-1 at the end, which
+// reads as OTHER), with the differences of the text form (detail::ScanNumberString) when
+// TextForm is set.
+template <typename NextChar>
+Double ScanFPNumber(NextChar Next, bool ExpAllowed, Integer SepMode, bool TextForm) {
   std::string Text;
   Int64 ExpValue = 0;  // the exponent digits so far, saturated just above the cut-off
   int State = 1;
   while (State != kAccepted && State != kRejected) {
-    Byte C = 'Z';  // the end of the stream reads as a letter: OTHER
-    if (Stream.Read(&C, 1) <= 0) C = 'Z';
-    C = static_cast<Byte>(AsciiUpper(C));
-    const TCharClass Class = ClassOf(C, SepMode);
+    const int Got = Next();
+    // The end reads as a letter (OTHER); so does any character beyond one byte.
+    const Byte C = Got < 0 || Got > 0xFF ? Byte{'Z'} : static_cast<Byte>(AsciiUpper(char16_t(Got)));
+    TCharClass Class = ClassOf(C, SepMode);
+    if (TextForm && Class == ccWs && C != ' ') Class = ccOther;
     const int From = State;
     State = kTransitions[From][Class];
     if (State == kExpOrAccept) State = ExpAllowed ? 6 : kAccepted;
+    if (TextForm && Class == ccOther && (From == 6 || From == 7)) State = kAccepted;
     if (Class == ccDigit && From >= 6) {
       ExpValue = std::min(ExpValue * 10 + (C - '0'), kExponentCutOff + 1);
     }
@@ -536,9 +544,34 @@ Double ScanStreamFPNum(TStream& Stream, bool ExpAllowed, Integer SepMode) {
     Text.push_back(C == ',' ? '.' : static_cast<char>(C));
   }
   if (State == kRejected) return 0;
+  // An exponent without digits (the text form accepts it) counts as no exponent.
+  if (const auto E = Text.find('E'); E != std::string::npos && E + 2 >= Text.size() &&
+                                     Text.find_first_of("0123456789", E) == std::string::npos) {
+    Text.resize(E);
+  }
   const Double Max = static_cast<Double>(uc_MaxDouble);
   return std::clamp(detail::ConvertNumberText(Text), -Max, Max);
 }
+
+}  // namespace
+
+Double ScanStreamFPNum(TStream& Stream, bool ExpAllowed, Integer SepMode) {
+  const auto Next = [&Stream]() -> int {
+    Byte C = 0;
+    return Stream.Read(&C, 1) > 0 ? C : -1;
+  };
+  return ScanFPNumber(Next, ExpAllowed, SepMode, false);
+}
+
+namespace detail {
+
+Double ScanNumberString(std::u16string_view Text) {
+  std::size_t I = 0;
+  const auto Next = [&]() -> int { return I < Text.size() ? Text[I++] : -1; };
+  return ScanFPNumber(Next, true, 3, true);
+}
+
+}  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
 // Copying with replacements and extracting parts

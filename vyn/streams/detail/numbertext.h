@@ -1,5 +1,6 @@
-// The conversion of a scanned number text to a double, shared by the stream scanner and the
-// associative array's number scan. Internal: include it from library sources only.
+// The conversion of a scanned number text to a double, shared by the stream scanner, the
+// associative array's number scan and the save dialog's parameters. Internal: include it from
+// library sources only.
 #pragma once
 
 #include <string_view>
@@ -12,5 +13,12 @@ namespace vyn::detail {
 // the point, a digit or a "." in the mantissa). A mantissa ending in "." reads as if a 0
 // followed. Magnitudes beyond the double range give ±infinity, below it ±0; the caller clamps.
 Double ConvertNumberText(std::string_view Text);
+
+// The number at the start of Text read with the grammar of ScanStreamFPNum (exponent allowed,
+// SepMode 3), the end of Text taken as the end of the stream, with three differences: only the
+// blank is white space (tab, CR and LF are OTHER); after the exponent letter and after the
+// exponent sign an OTHER character accepts instead of rejecting, the exponent then counting as
+// absent ("1e" and "1e+" read as 1); characters beyond one byte are OTHER. 0 when rejected.
+Double ScanNumberString(std::u16string_view Text);
 
 }  // namespace vyn::detail
