@@ -3,7 +3,8 @@
 # Safe to run again: it does nothing when everything is there. Needs root (or sudo) to install.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config python3 x11-common libgtest-dev libbenchmark-dev zlib1g-dev libssl-dev)
+packages=(cmake ninja-build g++ pkg-config python3 x11-common libgtest-dev libbenchmark-dev zlib1g-dev libssl-dev
+          libfreetype-dev libfontconfig1-dev libpng-dev libcairo2-dev fonts-dejavu-core poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

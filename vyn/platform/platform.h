@@ -10,13 +10,21 @@
 //   convert.h     text to numbers and back
 //   random.h      the seeded process-wide generator
 //   paths.h       Windows-form names on the host, verbatim host paths, file operations
+//   canvas.h      pen, brush, font and the canvas with its pixel rules; text via FreeType
+//   bitmap.h      TBitmap: a 32-bit raster with its canvas, PNG files
+//   printer.h     the printer: page rasters written as a PDF file or PNG files
+//   screen.h      the screen's resolution and installed font families
 #pragma once
 
+#include "vyn/platform/bitmap.h"
+#include "vyn/platform/canvas.h"
 #include "vyn/platform/classes.h"
 #include "vyn/platform/convert.h"
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/paths.h"
+#include "vyn/platform/printer.h"
 #include "vyn/platform/random.h"
+#include "vyn/platform/screen.h"
 #include "vyn/platform/stream.h"
 #include "vyn/platform/stringlist.h"
 #include "vyn/platform/strings.h"

@@ -565,7 +565,12 @@ int CopyOver(int Fd, const std::string& Target) {
 
 }  // namespace
 
-void WriteTextFileReplacing(const String& FName, const std::function<void(TextFile& F)>& Write) {
+namespace {
+
+// The replacing write of WriteTextFileReplacing and WriteFileReplacing: Fill writes the new
+// content into the temporary file, open as Fd and named Temp (a host path).
+void ReplaceFile(const String& FName,
+                 const std::function<void(int Fd, const std::string& Temp)>& Fill) {
   int Error = 0;
   const std::string Target = FollowLinks(HostPath(FName), Error);
   if (Target.empty()) Error = ENOENT;
@@ -589,11 +594,7 @@ void WriteTextFileReplacing(const String& FName, const std::function<void(TextFi
   }
   ::fchmod(Fd, Mode);
   try {
-    TextFile F;
-    F.AssignFile(HostPathName(Temp));
-    F.Rewrite();
-    Write(F);
-    F.CloseFile();
+    Fill(Fd, Temp);
     // The new content is complete and on the disk before the old one goes.
     if (::fsync(Fd) != 0) throw EInOutError::FromErrno(errno, u"Cannot write file", FName);
     if (Exists && St.st_nlink > 1) {
@@ -609,6 +610,30 @@ void WriteTextFileReplacing(const String& FName, const std::function<void(TextFi
     throw;
   }
   ::close(Fd);
+}
+
+}  // namespace
+
+void WriteTextFileReplacing(const String& FName, const std::function<void(TextFile& F)>& Write) {
+  ReplaceFile(FName, [&](int, const std::string& Temp) {
+    TextFile F;
+    F.AssignFile(HostPathName(Temp));
+    F.Rewrite();
+    Write(F);
+    F.CloseFile();
+  });
+}
+
+void WriteFileReplacing(const String& FName, std::span<const Byte> Bytes) {
+  ReplaceFile(FName, [&](int Fd, const std::string&) {
+    for (std::size_t Done = 0; Done < Bytes.size();) {
+      const ssize_t Put = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+      if (Put < 0 && errno == EINTR) continue;
+      if (Put <= 0)
+        throw EInOutError::FromErrno(Put < 0 ? errno : ENOSPC, u"Cannot write file", FName);
+      Done += static_cast<std::size_t>(Put);
+    }
+  });
 }
 
 }  // namespace vyn
