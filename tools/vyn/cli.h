@@ -68,6 +68,7 @@ int RunGrep(std::span<const std::string> Args);
 int RunSort(std::span<const std::string> Args);
 int RunColor(std::span<const std::string> Args);
 int RunPalette(std::span<const std::string> Args);
+int RunDrawTest(std::span<const std::string> Args);
 
 // ---- Arguments -------------------------------------------------------------------------------
 
