@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "vyn/platform/convert.h"
 #include "vyn/platform/strings.h"
 #include "vyn/platform/textfile.h"
 
@@ -22,8 +23,8 @@ namespace {
 
 void CheckSize(Int64 Width, Int64 Height) {
   if (Width * Height > TBitmap::MaxPixels) {
-    throw EInvalidGraphic(Utf8ToString("Bitmap of " + std::to_string(Width) + " by " +
-                                       std::to_string(Height) + " pixels is too large"));
+    throw EInvalidGraphic(u"Bitmap of " + IntToStr(Width) + u" by " + IntToStr(Height) +
+                          u" pixels is too large");
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "vyn/platform/bitmap.h"
+#include "vyn/platform/convert.h"
 #include "vyn/platform/strings.h"
 #include "vyn/platform/textfile.h"
 
@@ -166,9 +167,12 @@ String TPrinter::PageFileName(Integer Page) const {
   const std::size_t Sep = FFileName.find_last_of(u"\\/");
   const std::size_t Dot = FFileName.rfind(u'.');
   const bool HasExt = Dot != String::npos && (Sep == String::npos || Dot > Sep + 1);
-  const String Number = u"-" + Utf8ToString(std::to_string(Page));
-  if (!HasExt) return FFileName + Number;
-  return FFileName.substr(0, Dot) + Number + FFileName.substr(Dot);
+  const std::size_t Cut = HasExt ? Dot : FFileName.size();
+  String Name(FFileName, 0, Cut);
+  Name += u'-';
+  Name += IntToStr(Page);
+  Name.append(FFileName, Cut);
+  return Name;
 }
 
 void TPrinter::StartPage() {
@@ -191,8 +195,8 @@ void TPrinter::BeginDoc() {
   CheckIdle();
   const Int64 Pixels = Int64{PageWidth()} * PageHeight();
   if (Pixels > TBitmap::MaxPixels) {
-    throw EPrinter(u"The page of " + Utf8ToString(std::to_string(PageWidth())) + u" by " +
-                   Utf8ToString(std::to_string(PageHeight())) + u" pixels is too large");
+    throw EPrinter(u"The page of " + IntToStr(PageWidth()) + u" by " + IntToStr(PageHeight()) +
+                   u" pixels is too large");
   }
   if (FFormat == pfPDF) {
     const double WidthMM = FOrientation == poPortrait ? FPaperWidthMM : FPaperHeightMM;
