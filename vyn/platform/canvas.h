@@ -12,8 +12,8 @@
 //   C.TextOut(34, 2, u"Hi");                 // DejaVu Sans, 12 pt at 96 pixels per inch
 //
 // The pixel rules are the library's own and exact; every figure is clipped at the edges of the
-// raster and draws nothing outside it. Coordinates grow to the right and downwards from (0, 0),
-// the top-left pixel; a pixel (x, y) is the unit square whose top-left corner is (x, y).
+// raster and draws nothing outside it. A point (x, y) names the pixel in column x and row y,
+// counted from 0 at the top-left pixel, rightwards and downwards; any Integer may be given.
 //
 // - LineTo(x, y) paints the pixels of the line from the pen position to (x, y) without (x, y)
 //   itself, and moves the pen there. The pixels are those of Bresenham's line: one per step along
@@ -24,13 +24,17 @@
 //   (corners in either order; an empty extent draws nothing), whatever the pen width: the outline
 //   is a ring w pixels wide inside that extent, in the pen colour, and what lies inside the ring
 //   is filled with the brush unless the brush is clear. With a clear pen the brush fills the
-//   whole extent. The ellipse takes the pixels whose centres lie inside the ellipse inscribed in
-//   the extent, each row at least its middle pixel(s) and the middle row(s) the full width, so
-//   that even a thin ellipse reaches every edge of its extent.
-// - Polygon(Points) fills with the brush (unless clear) the pixels whose centre lies inside the
-//   closed figure (even-odd rule; a centre on a left or top edge is inside, on a right or bottom
-//   edge outside), then outlines it with the pen as the closed path through the points and back
-//   to the first, painted by the LineTo rule (so every vertex is painted).
+//   whole extent; the pen position stays. The ellipse takes the pixels whose centres lie inside
+//   the ellipse inscribed in the extent (pixel (x, y) being the unit square from (x, y) to
+//   (x + 1, y + 1)), each row at least its middle pixel(s) and the middle row(s) the full width,
+//   so that even a thin ellipse reaches every edge of its extent. The ring of the ellipse is what
+//   lies outside the interior of the ellipse inset by w - 1 (the pixels of that ellipse whose four
+//   neighbours all belong to it).
+// - Polygon(Points) fills with the brush (unless clear) the pixels (x, y) whose point lies inside
+//   the closed figure through the points (even-odd rule; a point on a left or top edge is inside,
+//   on a right or bottom edge outside), then outlines it with the pen as the closed path through
+//   the points and back to the first, painted by the LineTo rule (so every vertex is painted).
+//   The pen position stays.
 // - Pen styles other than solid paint their dashes along lines, polygons and rectangle outlines
 //   (gaps are left untouched): dash 18 on 6 off, dot 3 on 3 off, dash-dot 9/6/3/6,
 //   dash-dot-dot 9/3/3/3/3/3 pixels, each length times the pen width. The pattern starts anew at
@@ -153,7 +157,10 @@ class VYN_API TBrush : public TPersistent {
 // The face is the one fontconfig matches for the name and style (another installed family when
 // the name is not installed). Bold and italic take the family's bold and italic faces; a family
 // without them is emboldened or slanted. Underline and strike-out are drawn as bars at the
-// positions the face gives.
+// positions the face gives. Metrics are whole pixels: the face's ascender and descender at the em
+// size, each rounded up (so a positive height may give a cell a pixel taller), and each glyph's
+// advance rounded to the nearest pixel. Glyphs are hinted and anti-aliased. When no font can be
+// opened at all, text is measured 0 wide and paints nothing, and the cell keeps the em size.
 class VYN_API TFont : public TPersistent {
  public:
   TFont();

@@ -15,6 +15,7 @@ namespace vyn::detail {
 namespace {
 
 __extension__ typedef unsigned __int128 UInt128;
+__extension__ typedef __int128 Int128;
 
 // The dash patterns of the pen styles, as alternating on and off lengths in pixels (for a pen of
 // width 1; wider pens multiply each length by the width).
@@ -88,12 +89,15 @@ Int64 CeilDiv(Int64 N, Int64 D) {
 
 // The largest M >= 0 with M*M*H*H <= Q (Q = W*W*(H*H - D*D)), for W, H >= 1.
 Int64 EllipseHalfWidth(Int64 W, Int64 H, Int64 D) {
-  const long double Estimate = static_cast<long double>(W) *
-                               std::sqrt(static_cast<long double>(H * H - D * D)) /
-                               static_cast<long double>(H);
-  Int64 M = static_cast<Int64>(Estimate);
   constexpr Int64 kExact = Int64{1} << 30;
-  if (W > kExact || H > kExact) return M;  // no raster is that large; the estimate does
+  if (W > kExact || H > kExact) {  // no raster is that large; an estimate does
+    const long double HL = static_cast<long double>(H), DL = static_cast<long double>(D);
+    return static_cast<Int64>(static_cast<long double>(W) * std::sqrt((HL - DL) * (HL + DL)) / HL);
+  }
+  // A double estimate, within a step or two of M; the exact test settles it.
+  Int64 M =
+      static_cast<Int64>(static_cast<double>(W) * std::sqrt(static_cast<double>(H * H - D * D)) /
+                         static_cast<double>(H));
   const UInt128 Q = static_cast<UInt128>(W * W) * static_cast<UInt128>(H * H - D * D);
   const auto Fits = [&](Int64 V) {
     const UInt128 VH = static_cast<UInt128>(V) * static_cast<UInt128>(H);
@@ -243,15 +247,26 @@ void EllipseFigure(const TRaster& R, Int64 X1, Int64 Y1, Int64 X2, Int64 Y2, con
     return {S.First + Inset, S.Last + Inset};
   };
   const Int64 YFirst = std::max<Int64>(Y1, 0), YLast = std::min<Int64>(Y2, R.Height) - 1;
+  // The inner rows above, at and below the current one, rolled down row by row so that each
+  // row's span is computed once.
+  TSpan Up{1, 0}, Here{1, 0}, Down{1, 0};
+  if (PenW > 0 && YFirst <= YLast) {
+    Here = InnerRow(YFirst - Y1 - Inset - 1);
+    Down = InnerRow(YFirst - Y1 - Inset);
+  }
   for (Int64 Y = YFirst; Y <= YLast; ++Y) {
     const Int64 Row = Y - Y1;
-    const TSpan Outer = EllipseRowSpan(W, H, Row);
     TSpan Core{1, 0};
+    if (PenW > 0) {
+      Up = Here;
+      Here = Down;
+      Down = InnerRow(Row - Inset + 1);
+    }
+    // For a pen of width 1 the inner extent is the extent itself.
+    const TSpan Outer = PenW == 1 ? Here : EllipseRowSpan(W, H, Row);
     if (PenW == 0) {
       Core = Outer;
     } else {
-      const Int64 IRow = Row - Inset;
-      const TSpan Here = InnerRow(IRow), Up = InnerRow(IRow - 1), Down = InnerRow(IRow + 1);
       Core = {std::max({Here.First + 1, Up.First, Down.First}),
               std::min({Here.Last - 1, Up.Last, Down.Last})};
     }
@@ -295,8 +310,11 @@ void FillPolygon(const TRaster& R, const TPoint* Points, std::size_t Count, std:
       const TPoint& Bottom = P.Y < Q.Y ? Q : P;
       if (Y < Top.Y || Y >= Bottom.Y) continue;
       // The first pixel column at or right of the crossing: ceil of the crossing's x.
+      // The crossing lies between the edge's two x values, so it fits; its numerator may not.
       const Int64 DyE = Int64{Bottom.Y} - Top.Y;
-      Xs[N++] = CeilDiv(Int64{Top.X} * DyE + (Y - Top.Y) * (Int64{Bottom.X} - Top.X), DyE);
+      const Int128 Num = Int128{Top.X} * DyE + Int128{Y - Top.Y} * (Int64{Bottom.X} - Top.X);
+      const Int128 Quotient = Num / DyE;
+      Xs[N++] = static_cast<Int64>(Num % DyE > 0 ? Quotient + 1 : Quotient);
     }
     std::sort(Xs, Xs + N);
     for (std::size_t I = 0; I + 1 < N; I += 2) Span(R, Y, Xs[I], Xs[I + 1] - 1, Pixel);
