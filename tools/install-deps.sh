@@ -6,6 +6,7 @@ set -euo pipefail
 # One group per line: building and testing; the library's platform layer; benchmark peers.
 packages=(
   cmake ninja-build g++ pkg-config python3 x11-common libgtest-dev libbenchmark-dev
+  libfreetype-dev libfontconfig1-dev libpng-dev libcairo2-dev fonts-dejavu-core poppler-utils
   libglib2.0-dev libgtk-3-dev xvfb xdotool
   zlib1g-dev libssl-dev libpcre2-dev
 )

@@ -82,6 +82,7 @@ int RunDrives(std::span<const std::string> Args);
 int RunAssoc(std::span<const std::string> Args);
 int RunPassword(std::span<const std::string> Args);
 int RunSaveDialog(std::span<const std::string> Args);
+int RunDrawTest(std::span<const std::string> Args);
 
 // ---- Arguments -------------------------------------------------------------------------------
 

@@ -269,6 +269,16 @@ constexpr Command kCommands[] = {
      "                        terminal), yes, or no (the dialog asks again)\n"
      "Exit status 1 when the dialog is cancelled or fails.\n",
      "", &RunSaveDialog},
+    {"draw-test", "--png FILE [--pdf FILE]", "draw a sheet of the canvas's primitives and text",
+     "Draw a sheet of 960 by 680 pixels with the canvas's primitives (lines of\n"
+     "every slope, pen widths and styles, rectangles, ellipses, polygons, a\n"
+     "magnified corner to count pixels in) and text in several fonts, sizes and\n"
+     "styles, to look at.\n"
+     "  --png FILE  write the sheet as a PNG file\n"
+     "  --pdf FILE  print the sheet through the printer into a one-page A4 PDF\n"
+     "              file (300 pixels per inch)\n"
+     "FILE is written whole or not at all; an existing FILE is replaced.\n",
+     "", &RunDrawTest},
 };
 // clang-format on
 

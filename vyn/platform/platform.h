@@ -15,8 +15,14 @@
 //   sysdirs.h     the temporary, system and Windows directories
 //   desktop.h     the freedesktop.org trash and program associations
 //   dialogs.h     the file-save dialog and its back ends (GTK module, terminal, script)
+//   canvas.h      pen, brush, font and the canvas with its pixel rules; text via FreeType
+//   bitmap.h      TBitmap: a 32-bit raster with its canvas, PNG files
+//   printer.h     the printer: page rasters written as a PDF file or PNG files
+//   screen.h      the screen's resolution and installed font families
 #pragma once
 
+#include "vyn/platform/bitmap.h"
+#include "vyn/platform/canvas.h"
 #include "vyn/platform/classes.h"
 #include "vyn/platform/convert.h"
 #include "vyn/platform/desktop.h"
@@ -25,7 +31,9 @@
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/findfile.h"
 #include "vyn/platform/paths.h"
+#include "vyn/platform/printer.h"
 #include "vyn/platform/random.h"
+#include "vyn/platform/screen.h"
 #include "vyn/platform/stream.h"
 #include "vyn/platform/stringlist.h"
 #include "vyn/platform/strings.h"

@@ -622,4 +622,17 @@ void WriteTextFileReplacing(const String& FName, const std::function<void(TextFi
   Out.Commit(true);
 }
 
+void WriteFileReplacing(const String& FName, std::span<const Byte> Bytes) {
+  detail::TReplacingFile Out(FName);
+  for (std::size_t Done = 0; Done < Bytes.size();) {
+    const ssize_t Put = ::write(Out.Fd(), Bytes.data() + Done, Bytes.size() - Done);
+    if (Put < 0 && errno == EINTR) continue;
+    if (Put <= 0) {
+      throw EInOutError::FromErrno(Put < 0 ? errno : ENOSPC, u"Cannot write file", FName);
+    }
+    Done += static_cast<std::size_t>(Put);
+  }
+  Out.Commit(true);
+}
+
 }  // namespace vyn

@@ -48,6 +48,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "vyn/platform/export.h"
@@ -166,5 +167,9 @@ class VYN_API TextFile {
 // the file cannot be created or replaced (ELOOP for a cycle of links); Write's exceptions pass.
 VYN_API void WriteTextFileReplacing(const String& FName,
                                     const std::function<void(TextFile& F)>& Write);
+
+// Writes Bytes as the whole content of the file FName, replacing it as WriteTextFileReplacing
+// does (an existing FName stays as it was when the write fails). Raises EInOutError naming FName.
+VYN_API void WriteFileReplacing(const String& FName, std::span<const Byte> Bytes);
 
 }  // namespace vyn
