@@ -3,7 +3,8 @@
 # Safe to run again: it does nothing when everything is there. Needs root (or sudo) to install.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config python3 x11-common libgtest-dev libbenchmark-dev zlib1g-dev libssl-dev)
+packages=(cmake ninja-build g++ pkg-config python3 x11-common libgtest-dev libbenchmark-dev zlib1g-dev libssl-dev
+          python3-pybind11 python3-dev python3-pytest python3-numpy)
 
 missing=()
 for p in "${packages[@]}"; do
