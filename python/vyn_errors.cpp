@@ -11,6 +11,7 @@
 //       VYNColArrayError, VYNStringlError, VYNDStructError, VYNCpuIdError, VYNFileSysError
 #include <Python.h>
 
+#include <cstring>
 #include <exception>
 #include <string>
 #include <type_traits>
@@ -35,33 +36,35 @@ bool IsA(const Exception& X) {
 
 struct ErrorClass {
   const char* Name;
-  int Base;              // index of the vyn base class in the table; -1 for vyn.Error
+  const char* Base;      // the vyn class it derives from; null for vyn.Error
   PyObject* PythonBase;  // a further standard base, or null
   bool (*Matches)(const Exception&);
   const char* Doc;
   PyObject* Type = nullptr;
 };
 
-// Bases come before the classes derived from them; the translator takes the last match.
+// Bases come before the classes derived from them, so that the translator, which takes the last
+// match, finds the most derived class.
 // clang-format off
 ErrorClass Errors[] = {
-  {"Error", -1, nullptr, IsA<Exception>, "Every error the library raises."},
-  {"ConvertError", 0, PyExc_ValueError, IsA<EConvertError>,
+  {"Error", nullptr, nullptr, IsA<Exception>, "Every error the library raises."},
+  {"ConvertError", "Error", PyExc_ValueError, IsA<EConvertError>,
    "A value or text that cannot be converted."},
-  {"InOutError", 0, PyExc_OSError, IsA<EInOutError>,
+  {"InOutError", "Error", PyExc_OSError, IsA<EInOutError>,
    "A file operation failed; errno holds the system's error number."},
-  {"StreamError", 0, PyExc_OSError, IsA<EStreamError>, "A stream could not be used."},
-  {"ReadError", 3, nullptr, IsA<EReadError>, "A read failed or came short."},
-  {"WriteError", 3, nullptr, IsA<EWriteError>, "A write failed or came short."},
-  {"FOpenError", 3, nullptr, IsA<EFOpenError>, "A file could not be opened."},
-  {"FCreateError", 3, nullptr, IsA<EFCreateError>, "A file could not be created."},
-  {"StringListError", 0, nullptr, IsA<EStringListError>, "A string list operation failed."},
-  {"VYNError", 0, nullptr, IsA<EVYNError>, "The library's own error family."},
-  {"VYNColArrayError", 9, nullptr, IsA<EVYNColArrayError>, "Colour array storage."},
-  {"VYNStringlError", 9, nullptr, IsA<EVYNStringlError>, "A regular expression that does not compile."},
-  {"VYNDStructError", 9, nullptr, IsA<EVYNDStructError>, "The data-structure components."},
-  {"VYNCpuIdError", 9, nullptr, IsA<EVYNCpuIdError>, "Processor queries."},
-  {"VYNFileSysError", 9, nullptr, IsA<EVYNFileSysError>, "The save dialog."},
+  {"StreamError", "Error", PyExc_OSError, IsA<EStreamError>, "A stream could not be used."},
+  {"ReadError", "StreamError", nullptr, IsA<EReadError>, "A read failed or came short."},
+  {"WriteError", "StreamError", nullptr, IsA<EWriteError>, "A write failed or came short."},
+  {"FOpenError", "StreamError", nullptr, IsA<EFOpenError>, "A file could not be opened."},
+  {"FCreateError", "StreamError", nullptr, IsA<EFCreateError>, "A file could not be created."},
+  {"StringListError", "Error", nullptr, IsA<EStringListError>, "A string list operation failed."},
+  {"VYNError", "Error", nullptr, IsA<EVYNError>, "The library's own error family."},
+  {"VYNColArrayError", "VYNError", nullptr, IsA<EVYNColArrayError>, "Colour array storage."},
+  {"VYNStringlError", "VYNError", nullptr, IsA<EVYNStringlError>,
+   "A regular expression that does not compile."},
+  {"VYNDStructError", "VYNError", nullptr, IsA<EVYNDStructError>, "The data-structure components."},
+  {"VYNCpuIdError", "VYNError", nullptr, IsA<EVYNCpuIdError>, "Processor queries."},
+  {"VYNFileSysError", "VYNError", nullptr, IsA<EVYNFileSysError>, "The save dialog."},
 };
 // clang-format on
 
@@ -84,11 +87,15 @@ void Raise(const Exception& X) {
 
 void RegisterErrors(py::module_& M) {
   for (ErrorClass& C : Errors) {
+    const ErrorClass* Base = nullptr;
+    for (const ErrorClass& B : Errors) {
+      if (C.Base && std::strcmp(B.Name, C.Base) == 0) Base = &B;
+    }
     const py::object Bases =
-        C.Base < 0 ? py::object(py::reinterpret_borrow<py::object>(PyExc_Exception))
+        !Base ? py::object(py::reinterpret_borrow<py::object>(PyExc_Exception))
         : C.PythonBase
-            ? py::object(py::make_tuple(py::handle(Errors[C.Base].Type), py::handle(C.PythonBase)))
-            : py::object(py::reinterpret_borrow<py::object>(Errors[C.Base].Type));
+            ? py::object(py::make_tuple(py::handle(Base->Type), py::handle(C.PythonBase)))
+            : py::object(py::reinterpret_borrow<py::object>(Base->Type));
     const std::string Qualified = std::string("vyn.") + C.Name;
     C.Type = PyErr_NewExceptionWithDoc(Qualified.c_str(), C.Doc, Bases.ptr(), nullptr);
     if (!C.Type) throw py::error_already_set();

@@ -46,7 +46,7 @@ def test_sha1_of_text_digests_utf16():
 
 def test_files(tmp_path):
     data = sample(7, 20_000)
-    path = tmp_path / "data.bin"
+    path = tmp_path / "C:\\data é.bin"  # a host name, used exactly as given
     path.write_bytes(data)
     assert vyn.crc32_file(path) == zlib.crc32(data)
     assert vyn.crc32_file(str(path)) == zlib.crc32(data)
