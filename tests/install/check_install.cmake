@@ -34,8 +34,9 @@ function(check_prefix Prefix LibDir)
   # The Python module finds the library through its run path.
   if(PYTHON)
     set(ENV{PYTHONPATH} ${Prefix}/${LibDir}/python3/dist-packages)
+    # (Lines, not ";", separate the statements: ";" would split the argument.)
     run(${PYTHON_EXECUTABLE} -c
-        "import os, vyn; print(vyn.strff(3.14159, 8, 2)); print(os.path.dirname(vyn.__file__))")
+        "import os, vyn\nprint(vyn.strff(3.14159, 8, 2))\nprint(os.path.dirname(vyn.__file__))")
     unset(ENV{PYTHONPATH})
     if(NOT RunOutput STREQUAL "    3.14\n${Prefix}/${LibDir}/python3/dist-packages\n")
       message(FATAL_ERROR "installed Python module: unexpected output: ${RunOutput}")
