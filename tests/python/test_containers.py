@@ -91,15 +91,16 @@ def test_raising_sort_key_propagates_without_leaking():
         with pytest.raises(Boom) as info:
             t.sort(1, key=key)
         assert info.value.args[0] is payload
-        # The rows are still a permutation, and the next sort runs without the hook.
+        # The rows are still a permutation.
         assert sorted(row[1] for row in t) == [str(i) for i in range(10)]
-        t.sort(1)
-        assert [row[1] for row in t] == [str(i) for i in range(10)]
         return weakref.ref(payload), weakref.ref(key), t
 
     payload, key, t = run()
     gc.collect()
+    # Neither the table nor the exception kept the key or what it raised.
     assert payload() is None and key() is None
+    t.sort(1)
+    assert [row[1] for row in t] == [str(i) for i in range(10)]
 
 
 def test_sort_key_must_return_str():
