@@ -3,11 +3,13 @@
 # Safe to run again: it does nothing when everything is there. Needs root (or sudo) to install.
 set -euo pipefail
 
-# One group per line: building and testing; the library's platform layer; benchmark peers.
+# One group per line: building and testing; the library's platform layer; the Python module;
+# benchmark peers.
 packages=(
   cmake ninja-build g++ pkg-config python3 x11-common libgtest-dev libbenchmark-dev
   libfreetype-dev libfontconfig1-dev libpng-dev libcairo2-dev fonts-dejavu-core poppler-utils
   libglib2.0-dev libgtk-3-dev xvfb xdotool
+  python3-pybind11 python3-dev python3-pytest python3-numpy
   zlib1g-dev libssl-dev libpcre2-dev
 )
 

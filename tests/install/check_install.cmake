@@ -3,7 +3,8 @@
 #   1. the build in BUILD_DIR as configured (lib/);
 #   2. a build of SOURCE_DIR with Debian's multiarch library directory (lib/x86_64-linux-gnu), as
 #      an install into /usr has it.
-# In each prefix the installed tool must run without any library path set.
+# In each prefix the installed tool must run without any library path set, and so must the Python
+# module when PYTHON is on (imported with PYTHON_EXECUTABLE from <libdir>/python3/dist-packages).
 file(REMOVE_RECURSE ${WORK_DIR})
 
 function(run)
@@ -29,6 +30,17 @@ function(check_prefix Prefix LibDir)
   run(${Prefix}/bin/vyn --version)
   if(NOT RunOutput MATCHES "^vyn [0-9.]+\n$")
     message(FATAL_ERROR "installed tool: unexpected output: ${RunOutput}")
+  endif()
+  # The Python module finds the library through its run path.
+  if(PYTHON)
+    set(ENV{PYTHONPATH} ${Prefix}/${LibDir}/python3/dist-packages)
+    # (Lines, not ";", separate the statements: ";" would split the argument.)
+    run(${PYTHON_EXECUTABLE} -c
+        "import os, vyn\nprint(vyn.strff(3.14159, 8, 2))\nprint(os.path.dirname(vyn.__file__))")
+    unset(ENV{PYTHONPATH})
+    if(NOT RunOutput STREQUAL "    3.14\n${Prefix}/${LibDir}/python3/dist-packages\n")
+      message(FATAL_ERROR "installed Python module: unexpected output: ${RunOutput}")
+    endif()
   endif()
   if(NOT EXISTS ${Prefix}/share/doc/vyn/LICENSE)
     message(FATAL_ERROR "the licence is not installed in ${Prefix}/share/doc/vyn")
@@ -78,7 +90,12 @@ check_prefix(${WORK_DIR}/local ${LibDir})
 set(MultiarchBuild ${WORK_DIR}-multiarch-build)
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${MultiarchBuild} -G Ninja
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
-    -DCMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu -DVYN_BUILD_TESTS=OFF -DVYN_SANITIZE=${SANITIZE})
-run(${CMAKE_COMMAND} --build ${MultiarchBuild} --target vynbase vyn)
+    -DCMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu -DVYN_BUILD_TESTS=OFF -DVYN_SANITIZE=${SANITIZE}
+    -DVYN_PYTHON=${PYTHON} -DPython3_EXECUTABLE=${PYTHON_EXECUTABLE})
+set(Targets vynbase vyn)
+if(PYTHON)
+  list(APPEND Targets vyn_python)
+endif()
+run(${CMAKE_COMMAND} --build ${MultiarchBuild} --target ${Targets})
 run(${CMAKE_COMMAND} --install ${MultiarchBuild} --prefix ${WORK_DIR}/usr)
 check_prefix(${WORK_DIR}/usr lib/x86_64-linux-gnu)
