@@ -9,6 +9,7 @@
 
 #include "vyn/core/nametables.h"
 #include "vyn/html/detail/entity.h"
+#include "vyn/platform/strings.h"
 #include "vyn/text/toolbox.h"
 
 namespace vyn {
@@ -72,11 +73,6 @@ std::u16string_view EntityOf(char16_t C) {
   return {};
 }
 
-unsigned DigitValue(char16_t C) {
-  if (C <= u'9') return C - u'0';
-  return (C | 0x20u) - u'a' + 10u;
-}
-
 }  // namespace
 
 namespace detail {
@@ -94,7 +90,9 @@ std::size_t MatchEntity(std::u16string_view Text, std::size_t At, char32_t& Code
     char32_t Value = 0;
     for (; I < N && (Hex ? IsHexChar(Text[I]) : IsDigit(Text[I])); ++I) {
       // Past the largest code point the value only has to stay too large.
-      if (Value <= kMaxCodePoint) Value = Value * Base + DigitValue(Text[I]);
+      if (Value <= kMaxCodePoint) {
+        Value = Value * Base + static_cast<char32_t>(HexDigitValue(Text[I]));
+      }
     }
     if (I == First || I >= N || Text[I] != kSemicolon) return 0;
     if (Value == 0 || Value > kMaxCodePoint ||
