@@ -1,11 +1,11 @@
-// The desktop's services for files, per the freedesktop.org specifications (through GIO): the trash
-// and the program associated with a kind of file.
+// The desktop's services for files, as the freedesktop.org standards define them (through GIO): the
+// trash and the program associated with a kind of file.
 //
 //   String Reason;
 //   if (!MoveFileToTrash(u"C:\\tmp\\old.txt", &Reason)) ...   // Reason: the desktop's message
 //   String Command = DefaultAppCommandLine(u"txt");           // u"gvim -f %F", as written
 //
-// The trash is the one the Trash specification assigns to the file: the user's trash
+// The trash is the one the freedesktop.org trash standard assigns to the file: the user's trash
 // ($XDG_DATA_HOME/Trash) for files on the same file system as it, else the trash at the top of the
 // file's own file system. The associations are those of the shared MIME database and the desktop
 // entries and mimeapps.list files under $XDG_DATA_HOME, $XDG_DATA_DIRS and $XDG_CONFIG_HOME, read
