@@ -4,16 +4,7 @@
 # sort's refusal to change a field, --header and --numeric, colours and palettes, html
 # templates.
 #   cli_io_check.sh VYN WORK_DIR
-set -u
-VYN=$1
-WORK=$2
-rm -rf "$WORK" && mkdir -p "$WORK" && cd "$WORK" || exit 1
-
-Failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  Failures=$((Failures + 1))
-}
+. "$(dirname "$0")/check_lib.sh" "$@"
 
 # expect CODE OUT_FILE ERR_PATTERN -- COMMAND...: runs COMMAND with its standard output in OUT_FILE
 # and requires exit code CODE and a standard error matching the extended regular expression (an
@@ -25,10 +16,8 @@ expect() {
   local Rc=$?
   if [ "$Rc" -ne "$Code" ]; then
     fail "$*: exit code $Rc, expected $Code; stderr: $(cat err.txt)"
-  elif [ -z "$ErrPattern" ]; then
-    [ -s err.txt ] && fail "$*: unexpected stderr: $(cat err.txt)"
-  elif ! grep -Eq -- "$ErrPattern" err.txt; then
-    fail "$*: stderr does not match '$ErrPattern': $(cat err.txt)"
+  else
+    check_stderr "$ErrPattern" "$@"
   fi
   return 0
 }
@@ -211,8 +200,4 @@ expect 0 a.txt '' -- "$VYN" help html
 awk 'length > 80 { exit 1 }' a.txt || fail "vyn help html has lines over 80 columns"
 grep -q '^  html ' help.txt || fail "vyn --help does not list html"
 
-if [ "$Failures" -ne 0 ]; then
-  echo "$Failures check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish

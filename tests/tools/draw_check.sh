@@ -2,16 +2,7 @@
 # Checks vyn draw-test on the command line: the PNG sheet (signature and 960 by 680 pixels in its
 # header), the one-page A4 PDF (pdfinfo), the usage errors and an unwritable file.
 #   draw_check.sh VYN WORK_DIR
-set -u
-VYN=$1
-WORK=$2
-rm -rf "$WORK" && mkdir -p "$WORK" && cd "$WORK" || exit 1
-
-Failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  Failures=$((Failures + 1))
-}
+. "$(dirname "$0")/check_lib.sh" "$@"
 
 "$VYN" draw-test --png sheet.png --pdf sheet.pdf 2>err.txt || fail "draw-test: exit code $?: $(cat err.txt)"
 # The PNG signature, then the IHDR chunk: width 960 (000003c0) and height 680 (000002a8).
@@ -33,5 +24,4 @@ grep -q "^vyn draw-test: no/such/dir/x.png: " err.txt || fail "unwritable file m
 "$VYN" draw-test --help >out.txt 2>err.txt || fail "draw-test --help: exit code $?"
 grep -q "^Usage: vyn draw-test --png FILE" out.txt || fail "help: $(cat out.txt)"
 
-[ "$Failures" -eq 0 ] && echo "draw-test checks passed"
-exit $((Failures > 0))
+finish

@@ -3,16 +3,7 @@
 # tree-copy (links copied as links, a destination inside the source refused), count, find, tail,
 # crlf, filetype, trash and assoc in a scratch desktop, drives and password.
 #   filesys_cli_check.sh VYN WORK_DIR
-set -u
-VYN=$1
-WORK=$2
-rm -rf "$WORK" && mkdir -p "$WORK" && cd "$WORK" || exit 1
-
-Failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  Failures=$((Failures + 1))
-}
+. "$(dirname "$0")/check_lib.sh" "$@"
 # expect CODE OUT_PATTERN ERR_PATTERN -- COMMAND...: exit code CODE, standard output matching the
 # extended regular expression OUT_PATTERN (all of it, lines joined by |), standard error matching
 # ERR_PATTERN (empty: no standard error).
@@ -27,10 +18,8 @@ expect() {
     fail "$*: exit code $Rc, expected $Code; stderr: $(cat err.txt)"
   elif ! [[ "$Out" =~ ^$OutPattern$ ]]; then
     fail "$*: output '$Out' does not match '$OutPattern'"
-  elif [ -z "$ErrPattern" ]; then
-    [ -s err.txt ] && fail "$*: unexpected stderr: $(cat err.txt)"
-  elif ! grep -Eq -- "$ErrPattern" err.txt; then
-    fail "$*: stderr does not match '$ErrPattern': $(cat err.txt)"
+  else
+    check_stderr "$ErrPattern" "$@"
   fi
   return 0
 }
@@ -101,8 +90,4 @@ expect 0 '[aeiouy][b-df-hj-np-tv-xz][aeiouy][b-df-hj-np-tv-xz][aeiouy][b-df-hj-n
 expect 0 '[A-Za-z0-9_!$%#=]{14}\|' '' -- "$VYN" password 14 --mixed --special
 expect 2 '' 'LEN must lie in 4\.\.14' -- "$VYN" password 15
 
-if [ "$Failures" -ne 0 ]; then
-  echo "$Failures check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish
