@@ -8,7 +8,8 @@
 //       ReadError, WriteError, FOpenError, FCreateError
 //     StringListError              EStringListError
 //     VYNError                     EVYNError, the library's own family
-//       VYNColArrayError, VYNStringlError, VYNDStructError, VYNCpuIdError, VYNFileSysError
+//       VYNColArrayError, VYNStringlError, VYNDStructError, VYNCpuIdError, VYNFileSysError,
+//       VYNHtmlSupportError
 #include <Python.h>
 
 #include <cstring>
@@ -65,6 +66,8 @@ ErrorClass Errors[] = {
   {"VYNDStructError", "VYNError", nullptr, IsA<EVYNDStructError>, "The data-structure components."},
   {"VYNCpuIdError", "VYNError", nullptr, IsA<EVYNCpuIdError>, "Processor queries."},
   {"VYNFileSysError", "VYNError", nullptr, IsA<EVYNFileSysError>, "The save dialog."},
+  {"VYNHtmlSupportError", "VYNError", nullptr, IsA<EVYNHtmlSupportError>,
+   "The HTML producer: memory for a template or page ran short."},
 };
 // clang-format on
 

@@ -77,6 +77,7 @@ void RegisterGrep(py::module_& M);
 void RegisterChecksums(py::module_& M);
 void RegisterColors(py::module_& M);
 void RegisterContainers(py::module_& M);
+void RegisterHtml(py::module_& M);
 
 }  // namespace vyn::python
 

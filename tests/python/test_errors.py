@@ -22,6 +22,7 @@ import vyn
     ("VYNColArrayError", (vyn.VYNError,)),
     ("VYNCpuIdError", (vyn.VYNError,)),
     ("VYNFileSysError", (vyn.VYNError,)),
+    ("VYNHtmlSupportError", (vyn.VYNError,)),
 ])
 def test_hierarchy(name, bases):
     cls = getattr(vyn, name)
