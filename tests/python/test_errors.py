@@ -16,6 +16,7 @@ import vyn
     ("ReadError", (vyn.StreamError,)),
     ("WriteError", (vyn.StreamError,)),
     ("StringListError", (vyn.Error,)),
+    ("InvalidGraphicError", (vyn.Error, ValueError)),
     ("VYNError", (vyn.Error,)),
     ("VYNDStructError", (vyn.VYNError,)),
     ("VYNStringlError", (vyn.VYNError,)),
