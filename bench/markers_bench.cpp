@@ -104,9 +104,9 @@ class CairoMarker {
     cairo_rectangle(FCr, FX + A1, FY + B1, A2 - A1 - 1, B2 - B1 - 1);
   }
   void Ellipse(int A1, int B1, int A2, int B2) {
-    const double R = (A2 - A1 - 1) / 2.0;
+    const double Rx = (A2 - A1 - 1) / 2.0, Ry = (B2 - B1 - 1) / 2.0;  // the marks' are circles
     cairo_new_sub_path(FCr);
-    cairo_arc(FCr, FX + A1 + R, FY + B1 + R, R, 0, 2 * M_PI);
+    cairo_arc(FCr, FX + A1 + Rx, FY + B1 + Ry, Rx, 0, 2 * M_PI);
   }
   void Stroke() { cairo_stroke(FCr); }
   // Fills the path in the pen colour and strokes it.
