@@ -193,14 +193,15 @@ class TEngine {
   // nearest to Height; of two as near, the smaller.
   static FT_Int NearestStrike(FT_Face Face, Integer Height) {
     FT_Int Best = 0;
-    long BestGap = -1;
+    long BestGap = -1, BestSize = 0;
     for (FT_Int I = 0; I < Face->num_fixed_sizes; ++I) {
       const FT_Bitmap_Size& S = Face->available_sizes[I];
       const long Size = Height < 0 ? (S.y_ppem + 32) >> 6 : S.height;
       const long Gap = std::labs(Size - std::labs(Height));
-      if (BestGap < 0 || Gap < BestGap) {
+      if (BestGap < 0 || Gap < BestGap || (Gap == BestGap && Size < BestSize)) {
         Best = I;
         BestGap = Gap;
+        BestSize = Size;
       }
     }
     return Best;
