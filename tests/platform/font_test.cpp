@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "vyn/platform/bitmap.h"
@@ -54,6 +55,32 @@ TEST(Font, SizeAndHeight) {
     EXPECT_EQ(F.Height(), R.Height);
     EXPECT_EQ(F.Size(), R.Size);
   }
+}
+
+// Sizes whose height lies beyond 32 bits saturate instead of overflowing (sizes read from files
+// can be anything).
+TEST(Font, HugeSizesSaturate) {
+  constexpr Integer Max = std::numeric_limits<Integer>::max();
+  struct Row {
+    const char* Name;
+    Integer Size;
+    Integer Height, SizeBack;
+  };
+  const Row Rows[] = {
+      {"1610612736 pt at 96 dpi", 1610612736, -Max, 1610612735},
+      {"the largest size", Max, -Max, 1610612735},
+      {"the smallest size", std::numeric_limits<Integer>::min(), Max, -1610612735},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    TFont F;
+    F.SetSize(R.Size);
+    EXPECT_EQ(F.Height(), R.Height);
+    EXPECT_EQ(F.Size(), R.SizeBack);
+  }
+  TFont F;
+  F.SetHeight(std::numeric_limits<Integer>::min());
+  EXPECT_EQ(F.Height(), -Max);
 }
 
 TEST(Font, ResolutionKeepsTheHeight) {

@@ -3,6 +3,7 @@
 #include "vyn/platform/canvas.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "vyn/platform/bitmap.h"
 #include "vyn/platform/detail/fontengine.h"
@@ -12,10 +13,12 @@ namespace vyn {
 
 namespace {
 
-// Round(A * B / C) with halves away from zero, as the platform's MulDiv; C > 0.
-Integer MulDiv(Int64 A, Int64 B, Int64 C) {
-  const Int64 P = A * B;
-  const Int64 Q = (2 * (P < 0 ? -P : P) + C) / (2 * C);
+// Round(A * B / C) with halves away from zero, as the platform's MulDiv, for 32-bit A and B and
+// C > 0; a result beyond the Integer range is kept to -kMaxInt..kMaxInt, so it can be negated.
+constexpr Integer kMaxInt = std::numeric_limits<Integer>::max();
+Integer MulDiv(Integer A, Integer B, Int64 C) {
+  const Int64 P = Int64{A} * B;
+  const Int64 Q = std::min<Int64>((2 * (P < 0 ? -P : P) + C) / (2 * C), kMaxInt);
   return static_cast<Integer>(P < 0 ? -Q : Q);
 }
 
@@ -108,7 +111,7 @@ void TFont::SetSize(Integer Value) {
 }
 
 void TFont::SetHeight(Integer Value) {
-  FHeight = Value != 0 ? Value : -MulDiv(DefaultFontSize, FPixelsPerInch, 72);
+  FHeight = Value == 0 ? -MulDiv(DefaultFontSize, FPixelsPerInch, 72) : std::max(Value, -kMaxInt);
   if (FHeight == 0) FHeight = -1;
   Changed();
 }

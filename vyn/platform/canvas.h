@@ -176,7 +176,9 @@ class VYN_API TFont : public TPersistent {
   Integer Size() const;
   void SetSize(Integer Value);
   Integer Height() const { return FHeight; }
-  // A height of 0 is taken as the height of DefaultFontSize at the font's resolution.
+  // A height of 0 is taken as the height of DefaultFontSize at the font's resolution. Sizes and
+  // heights are kept to -2147483647..2147483647 pixels (a size whose height lies beyond is taken as
+  // the nearest end), so that every size reads back without overflow.
   void SetHeight(Integer Value);
   TColor Color() const { return FColor; }
   void SetColor(TColor Value) { FColor = Value; }
