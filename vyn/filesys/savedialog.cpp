@@ -148,14 +148,7 @@ Integer TUnivSaveDialog::ExtractParamAsInt(const String& ParName) const {
     RaiseComponentError<EVYNFileSysError>(*this,
                                           ParName + u" is not specified in property Parameters");
   }
-  std::size_t I = 0;
-  while (I + 1 < Value.size() && Value[I] == u' ') ++I;  // never past the last character
-  bool Negative = false;
-  if (Value[I] == u'-' || Value[I] == u'+') Negative = Value[I++] == u'-';
-  Cardinal V = 0;  // 32-bit arithmetic, wrapping
-  for (; I < Value.size() && Value[I] >= u'0' && Value[I] <= u'9'; ++I)
-    V = V * 10 + (Value[I] - u'0');
-  return static_cast<Integer>(Negative ? 0u - V : V);
+  return detail::ScanDecimalString(Value);
 }
 
 Double TUnivSaveDialog::ExtractParamAsDouble(const String& ParName) const {

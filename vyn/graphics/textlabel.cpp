@@ -12,6 +12,7 @@
 #include "vyn/platform/convert.h"
 #include "vyn/platform/stream.h"
 #include "vyn/platform/strings.h"
+#include "vyn/streams/detail/numbertext.h"
 #include "vyn/streams/primitives.h"
 #include "vyn/streams/tagreader.h"
 #include "vyn/text/detail/tagsyntax.h"
@@ -121,19 +122,6 @@ Double NumberValue(const String& Value) {
 TColor HexValue(const String& Value) {
   Integer Pos = 1;
   return static_cast<TColor>(ParseHexNumber(Value, Pos));
-}
-
-// Blanks, an optional sign, decimal digits; wraps modulo 2^32.
-Integer IntegerValue(std::u16string_view Value) {
-  std::size_t I = 0;
-  while (I < Value.size() && Value[I] == u' ') ++I;
-  bool Negative = false;
-  if (I < Value.size() && (Value[I] == u'-' || Value[I] == u'+')) Negative = Value[I++] == u'-';
-  Cardinal V = 0;
-  for (; I < Value.size() && Value[I] >= u'0' && Value[I] <= u'9'; ++I) {
-    V = V * 10 + (Value[I] - u'0');
-  }
-  return static_cast<Integer>(Negative ? 0u - V : V);
 }
 
 // Sets Value to the entry of Table equal to Token (case counts); false, leaving Value, when none
@@ -428,14 +416,14 @@ void TCustomTextLabel::ApplyTag(const String& Name, const String& Attributes,
     FColorBkg = HexValue(Attr(u"bg"));
     FColorShadow = HexValue(Attr(u"shdw"));
   } else if (Name == u"shadowofs") {
-    FXShadow = IntegerValue(Attr(u"dx"));
-    FYShadow = IntegerValue(Attr(u"dy"));
+    FXShadow = detail::ScanDecimalString(Attr(u"dx"));
+    FYShadow = detail::ScanDecimalString(Attr(u"dy"));
   } else if (Name == u"layer") {
-    FLayer = IntegerValue(Attr(u"val"));
+    FLayer = detail::ScanDecimalString(Attr(u"val"));
   } else if (Name == u"transparent") {
-    FTransPar = IntegerValue(Attr(u"val")) == 1;
+    FTransPar = detail::ScanDecimalString(Attr(u"val")) == 1;
   } else if (Name == u"visible") {
-    FVisible = IntegerValue(Attr(u"val")) == 1;
+    FVisible = detail::ScanDecimalString(Attr(u"val")) == 1;
   } else if (Name == u"alignment") {
     LookupName(xmlAlignment, Attr(u"horiz"), FAlignment);
     LookupName(xmlVerticalAlignment, Attr(u"vert"), FVertAlign);
@@ -448,7 +436,7 @@ void TCustomTextLabel::ApplyTag(const String& Name, const String& Attributes,
   } else if (Name == u"font") {
     const String FontName = UnescapeMarkup(Attr(u"name"), true);
     if (!FontName.empty()) FFont.SetName(FontName);
-    const Integer Size = IntegerValue(Attr(u"size"));
+    const Integer Size = detail::ScanDecimalString(Attr(u"size"));
     if (Size != 0 && SizeFits(Size, FFont.PixelsPerInch())) FFont.SetSize(Size);
     FFont.SetColor(HexValue(Attr(u"color")));
     FFont.SetStyle(StylesOf(Attr(u"style")));

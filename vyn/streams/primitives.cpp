@@ -571,6 +571,16 @@ Double ScanNumberString(std::u16string_view Text) {
   return ScanFPNumber(Next, true, 3, true);
 }
 
+Integer ScanDecimalString(std::u16string_view Text) {
+  std::size_t I = 0;
+  while (I < Text.size() && Text[I] == u' ') ++I;
+  bool Negative = false;
+  if (I < Text.size() && (Text[I] == u'-' || Text[I] == u'+')) Negative = Text[I++] == u'-';
+  Cardinal V = 0;
+  for (; I < Text.size() && Text[I] >= u'0' && Text[I] <= u'9'; ++I) V = V * 10 + (Text[I] - u'0');
+  return static_cast<Integer>(Negative ? 0u - V : V);
+}
+
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------------------

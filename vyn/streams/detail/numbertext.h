@@ -1,5 +1,6 @@
 // The conversion of a scanned number text to a double, shared by the stream scanner, the
-// associative array's number scan and the save dialog's parameters. Internal: include it from
+// associative array's number scan and the save dialog's parameters, and the plain integer scan of
+// the save dialog's parameters and the text label's attributes. Internal: include it from
 // library sources only.
 #pragma once
 
@@ -20,5 +21,10 @@ Double ConvertNumberText(std::string_view Text);
 // exponent sign an OTHER character accepts instead of rejecting, the exponent then counting as
 // absent ("1e" and "1e+" read as 1); characters beyond one byte are OTHER. 0 when rejected.
 Double ScanNumberString(std::u16string_view Text);
+
+// The integer at the start of Text: blanks skipped, an optional "-" or "+", then the decimal
+// digits up to the first other character, in 32-bit arithmetic that wraps (no overflow check).
+// 0 when no digit follows.
+Integer ScanDecimalString(std::u16string_view Text);
 
 }  // namespace vyn::detail
