@@ -1,11 +1,15 @@
 // Drawing: vyn.Bitmap, a raster with the library's canvas, readable as a NumPy array and saved as
-// PNG. Colours are ints 0x00BBGGRR, as everywhere in the module.
+// PNG, and the marker symbols and frames of the graphics unit drawn into it. Colours are ints
+// 0x00BBGGRR, as everywhere in the module.
 #include <pybind11/numpy.h>
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "vyn/graphics/markers.h"
 #include "vyn/platform/bitmap.h"
 
 #include "python/vyn_python.h"
@@ -38,6 +42,22 @@ TColor PixelAt(const TBitmap& B, Integer X, Integer Y) {
   return B.ScanLine(Y)[X];
 }
 
+// A marker code, 0..255; ValueError otherwise.
+Byte MarkCode(Integer Code) {
+  if (Code < 0 || Code > 255) throw py::value_error("a marker code is 0..255");
+  return static_cast<Byte>(Code);
+}
+
+// The frame style of its Python name.
+TFrameStyle FrameStyle(const std::string& Name) {
+  static constexpr const char* Names[] = {"none",   "simple",   "lowered",
+                                          "raised", "embossed", "engraved"};
+  for (std::size_t I = 0; I < std::size(Names); ++I)
+    if (Name == Names[I]) return static_cast<TFrameStyle>(I);
+  throw py::value_error("unknown frame style '" + Name +
+                        "' (none, simple, lowered, raised, embossed, engraved)");
+}
+
 void RegisterBitmap(py::module_& M) {
   py::class_<TBitmap>(M, "Bitmap",
                       "A raster of pixels with the library's exact integer drawing rules; "
@@ -66,6 +86,38 @@ void RegisterBitmap(py::module_& M) {
             B.Canvas()->SetPixels(X, Y, Color);
           },
           py::arg("x"), py::arg("y"), py::arg("color"))
+      .def(
+          "draw_mark",
+          [](TBitmap& B, Integer Code, Integer X, Integer Y, TColor Color, Integer PenWidth) {
+            TCanvas& C = *B.Canvas();
+            C.Pen().SetColor(Color);
+            C.Pen().SetWidth(PenWidth);
+            DrawMarkOnCanvas(&C, MarkCode(Code), X, Y);
+          },
+          py::arg("code"), py::arg("x"), py::arg("y"), py::arg("color") = TColor{0},
+          py::arg("pen_width") = 1,
+          "draws marker code centred on (x, y): 0..51 the symbols, 52..255 a character "
+          "(200..209 the digits 0..9)")
+      .def(
+          "draw_rectangle",
+          [](TBitmap& B, Integer Left, Integer Top, Integer Right, Integer Bottom, TColor Color) {
+            B.Canvas()->Pen().SetColor(Color);
+            DrawRectangle(B.Canvas(), Left, Top, Right, Bottom);
+          },
+          py::arg("left"), py::arg("top"), py::arg("right"), py::arg("bottom"),
+          py::arg("color") = TColor{0}, "outlines the rectangle, both corners included")
+      .def(
+          "draw_frame",
+          [](TBitmap& B, const std::string& Style, Integer Left, Integer Top, Integer Right,
+             Integer Bottom, const std::vector<TColor>& Colors) {
+            if (Colors.size() != 5) throw py::value_error("a frame takes five colours");
+            DrawFrame(B.Canvas(), FrameStyle(Style), Left, Top, Right, Bottom, Colors[0], Colors[1],
+                      Colors[2], Colors[3], Colors[4]);
+          },
+          py::arg("style"), py::arg("left"), py::arg("top"), py::arg("right"), py::arg("bottom"),
+          py::arg("colors"),
+          "a frame of style none, simple (colours[4]), lowered, raised, embossed or engraved "
+          "(two rings in colours[0..3])")
       .def("to_array", &ToArray, "a new NumPy array (height, width, 3) of uint8 red, green, blue")
       .def(
           "save_png", [](const TBitmap& B, py::handle Path) { B.SaveToFile(PathName(Path)); },
@@ -86,6 +138,18 @@ void RegisterBitmap(py::module_& M) {
 
 void RegisterGraphics(py::module_& M) {
   RegisterBitmap(M);
+  M.def(
+      "mark_bitmap",
+      [](Integer Code, TColor Color, TColor Background, Integer Margin) {
+        return CreateMarkAsBitmap(MarkCode(Code), Color, Background, Margin);
+      },
+      py::arg("code"), py::arg("color") = TColor{0}, py::arg("background") = TColor{0xFFFFFF},
+      py::arg("margin") = 0,
+      "a new bitmap of side 2 * margin + 7 (margin kept to 0..255) with the marker at its "
+      "centre");
+  M.def("font_is_truetype", &FontIsTrueType, py::arg("name"),
+        "whether the installed font family is a TrueType (scalable) font; vyn.VYNError when it "
+        "is not installed");
 }
 
 }  // namespace vyn::python
