@@ -42,6 +42,8 @@ enum : Integer {
 };
 
 constexpr int kDefLinesPerFeature = 6;
+// The shortest line of the values section: two one-digit numbers, the blank between them and LF.
+constexpr std::uint64_t kMinValueLine = 4;
 
 // A malformed file: ends LoadFromOpenFile with -2.
 struct TBadFile {};
@@ -177,15 +179,20 @@ struct TLoaded {
     if (Vals.size() > std::size_t(Features)) Vals.resize(std::size_t(Features));
   }
 
-  // Grows V to N elements (N <= Max), its capacity doubling up to Max and taken from the budget.
+  // Makes room in V for N elements (N <= Max), its capacity doubling up to Max and taken from
+  // the budget.
+  template <typename T>
+  void Room(std::vector<T>& V, std::size_t N, std::size_t Max) {
+    if (N <= V.capacity()) return;
+    const std::size_t Cap = std::min(Max, std::max(N, 2 * V.capacity()));
+    if (!Budget.Take(Cap - V.capacity(), sizeof(T))) throw std::bad_alloc();
+    V.reserve(Cap);
+  }
+  // Grows V to N elements (N <= Max) as Room makes room.
   template <typename T>
   void Grow(std::vector<T>& V, std::size_t N, std::size_t Max) {
     if (N <= V.size()) return;
-    if (N > V.capacity()) {
-      const std::size_t Cap = std::min(Max, std::max(N, 2 * V.capacity()));
-      if (!Budget.Take(Cap - V.capacity(), sizeof(T))) throw std::bad_alloc();
-      V.reserve(Cap);
-    }
+    Room(V, N, Max);
     V.resize(N);
   }
 
@@ -193,11 +200,29 @@ struct TLoaded {
     Grow(Props, std::size_t(fix), std::size_t(NFeats));
     return Props[std::size_t(fix) - 1];
   }
-  String& Value(Integer fix, Integer obj) {
+  void SetValue(Integer fix, Integer obj, std::u16string_view Text) {
     Grow(Vals, std::size_t(fix), std::size_t(NFeats));
     std::vector<String>& Column = Vals[std::size_t(fix) - 1];
-    Grow(Column, std::size_t(obj), std::size_t(NObjs));
-    return Column[std::size_t(obj) - 1];
+    const auto O = std::size_t(obj);
+    if (O == Column.size() + 1) {  // the order of a saved file: the next object, made in place
+      Room(Column, O, std::size_t(NObjs));
+      Column.emplace_back(Text);
+    } else {
+      Grow(Column, O, std::size_t(NObjs));
+      Column[O - 1].assign(Text);
+    }
+  }
+
+  // Room at once for the values a file of FileSize bytes can hold (-1: unknown size; no room is
+  // taken), spread evenly over the features, so that the columns need not grow value by value.
+  void RoomForValues(Int64 FileSize) {
+    if (FileSize <= 0 || NFeats == 0) return;
+    const auto NF = std::size_t(NFeats), NO = std::size_t(NObjs);
+    const auto Values = static_cast<std::uint64_t>(FileSize) / kMinValueLine;
+    const auto PerColumn = static_cast<std::size_t>(std::min<std::uint64_t>(NO, Values / NF));
+    if (PerColumn == 0) return;
+    Grow(Vals, NF, NF);
+    for (auto& Column : Vals) Room(Column, PerColumn, NO);
   }
 
   // Every definition and every value of the declared counts.
@@ -276,6 +301,7 @@ void ReadSections(TextFile& F, TLoaded& L, Integer& Result) {
       const Integer NFeats = WholeDecimal(Params.substr(0, Sep));
       const Integer NObjs = WholeDecimal(Params.substr(Sep + 1));
       L.Declare(NFeats, NObjs);
+      L.RoomForValues(F.FileSize());
       while (!F.Eof()) {
         F.ReadLn(Line);
         if (Line.empty() || Line[0] == u'#') break;
@@ -286,7 +312,7 @@ void ReadSections(TextFile& F, TLoaded& L, Integer& Result) {
         std::size_t B = Pos, E = Line.size();
         while (B < E && Line[B] == u' ') ++B;
         while (E > B && Line[E - 1] == u' ') --E;
-        L.Value(Fix, Obj).assign(Line, B, E - B);
+        L.SetValue(Fix, Obj, std::u16string_view(Line).substr(B, E - B));
       }
       return;
     }
