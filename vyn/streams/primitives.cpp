@@ -141,7 +141,8 @@ void AppendBytes(String& Text, const Byte* Bytes, std::size_t Count) {
 }
 
 // Text becomes the Count bytes, each as the character of its code. Unlike clearing Text and
-// appending, this fills no room that it then overwrites, up to the length Text had.
+// appending, this fills no room that it then overwrites, up to the length Text had; the line
+// reader uses it where Text has the room, and else makes a new String of the line.
 void AssignBytes(String& Text, const Byte* Bytes, std::size_t Count) {
   Text.resize(Count);
   std::copy(Bytes, Bytes + Count, Text.data());
@@ -162,7 +163,12 @@ void ReadLine(Source Src, String& Line, bool& EndOfStream, EndTest IsEnd) {
       if (IsEnd(Bytes[At], At > 0 ? char16_t{Bytes[At - 1]} : char16_t{0})) {
         std::size_t Length = At;  // without the terminator and a CR or LF before it
         if (Length > 0 && (Bytes[Length - 1] == kCR || Bytes[Length - 1] == kLF)) --Length;
-        AssignBytes(Line, Bytes.data(), Length);
+        if (Length <= Line.capacity()) {
+          AssignBytes(Line, Bytes.data(), Length);
+        } else {
+          Line =
+              Latin1ToString(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Length));
+        }
         Src.Skip(At + 1);
         return;
       }
