@@ -1,7 +1,7 @@
 // Line work on a 64 MiB text file read through TFileStream: CountLinesInStream and ReadLnStream
-// (LF and CR LF terminators), beside std::getline over an std::ifstream of the same file. The
-// file (lines of 0..119 printable bytes ended by CR LF) is created once in a temporary directory
-// and removed at exit.
+// (LF and CR LF terminators; a new String per line, or one String for every line), beside
+// std::getline over an std::ifstream of the same file. The file (lines of 0..119 printable bytes
+// ended by CR LF) is created once in a temporary directory and removed at exit.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -69,6 +69,25 @@ void BM_ReadLnStream_Mode0(benchmark::State& State) {
   ReadAllLines(State, 0);
 }
 BENCHMARK(BM_ReadLnStream_Mode0)->Unit(benchmark::kMillisecond);
+
+// Mode 0 into one String, as std::getline reads into one std::string: a line allocates only when
+// it is longer than every line before it.
+void BM_ReadLnStream_Mode0_OneString(benchmark::State& State) {
+  const vyn::String Name = vyn::Utf8ToString(BenchFile().Path());
+  vyn::String Line;
+  for (auto _ : State) {
+    vyn::TFileStream Stream(Name, vyn::fmOpenRead);
+    bool AtEnd = false;
+    std::size_t Chars = 0;
+    while (!AtEnd) {
+      vyn::ReadLnStream(Stream, Line, AtEnd, 0);
+      Chars += Line.size();
+    }
+    benchmark::DoNotOptimize(Chars);
+  }
+  State.SetBytesProcessed(State.iterations() * kFileSize);
+}
+BENCHMARK(BM_ReadLnStream_Mode0_OneString)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLnStream_Mode4(benchmark::State& State) {
   ReadAllLines(State, 4);

@@ -325,6 +325,43 @@ TEST(TFeatureMatrix, LargeSparseMatrixSavesAndLoadsBack) {
   ExpectSameMatrix(A, B);
 }
 
+// A load into a matrix that holds values of another shape takes the file's shape and values
+// exactly: no old value shows through where the file has none, however the counts change.
+TEST(TFeatureMatrix, LoadIntoAFilledMatrixKeepsNothingOfIt) {
+  const struct {
+    const char* Name;
+    Integer OldF, OldO, NewF, NewO;
+  } Rows[] = {
+      {.Name = "same shape", .OldF = 3, .OldO = 6, .NewF = 3, .NewO = 6},
+      {.Name = "fewer features and objects", .OldF = 5, .OldO = 9, .NewF = 2, .NewO = 4},
+      {.Name = "more features and objects", .OldF = 2, .OldO = 3, .NewF = 4, .NewO = 7},
+      {.Name = "more features, fewer objects", .OldF = 2, .OldO = 8, .NewF = 5, .NewO = 3},
+      {.Name = "from empty", .OldF = 0, .OldO = 0, .NewF = 3, .NewO = 3},
+  };
+  TScratch Dir;
+  for (const auto& Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    // The file's matrix: every third cell set, short and long texts (beyond the inline room).
+    std::vector<TValue> Values;
+    for (Integer F = 1; F <= Row.NewF; ++F)
+      for (Integer O = 1; O <= Row.NewO; ++O)
+        if ((F + O) % 3 == 0)
+          Values.push_back({F, O, (O % 2 ? u"n" : u"a longer text ") + IntToStr(F * O)});
+    TFeatureMatrix A(nullptr);
+    MakeSparse(A, Row.NewF, Row.NewO, Values);
+    A.Save(Dir.Name("a.txt"));
+    // The matrix loaded into: every cell set, with texts both longer and shorter than A's.
+    std::vector<TValue> Old;
+    for (Integer F = 1; F <= Row.OldF; ++F)
+      for (Integer O = 1; O <= Row.OldO; ++O)
+        Old.push_back({F, O, (O % 2 ? u"an old text of some length " : u"o") + IntToStr(O)});
+    TFeatureMatrix M(nullptr);
+    MakeSparse(M, Row.OldF, Row.OldO, Old);
+    ASSERT_EQ(M.Load(Dir.Name("a.txt")), 0);
+    ExpectSameMatrix(A, M);
+  }
+}
+
 TEST(TFeatureMatrix, TinyFilesWithLargeCountsLoad) {
   const struct {
     const char* Name;

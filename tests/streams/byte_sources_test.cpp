@@ -44,6 +44,19 @@ std::vector<TLineResult> AllLines(TStream& S, Integer Mode) {
   }
 }
 
+// The same, every line read into one String that keeps its capacity from line to line.
+std::vector<TLineResult> AllLinesIntoOne(TStream& S, Integer Mode) {
+  std::vector<TLineResult> R;
+  S.SetPosition(0);
+  String Line;
+  for (;;) {
+    bool End = false;
+    ReadLnStream(S, Line, End, Mode);
+    R.push_back({Line, End, S.Position()});
+    if (End) return R;
+  }
+}
+
 // Random text of CR, LF and letters, long enough to cross the file stream's 64 KiB window.
 std::string RandomText(unsigned Seed, std::size_t Size) {
   std::mt19937 Gen(Seed);
@@ -88,6 +101,9 @@ TEST_F(ByteSources, LinesCountsAndSearchesAgreeOnEveryStreamKind) {
       const auto Expected = AllLines(Counting, Mode);
       EXPECT_EQ(AllLines(Memory, Mode), Expected);
       EXPECT_EQ(AllLines(File, Mode), Expected);
+      EXPECT_EQ(AllLinesIntoOne(Counting, Mode), Expected);
+      EXPECT_EQ(AllLinesIntoOne(Memory, Mode), Expected);
+      EXPECT_EQ(AllLinesIntoOne(File, Mode), Expected);
     }
     Counting.SetPosition(0);
     Counting.Calls = 0;

@@ -365,6 +365,17 @@ TEST(ReadLnStream, TerminatorModes) {
       Consumed = S.Position();
     }
     EXPECT_EQ(S.Position(), S.Size());
+    // Read into one String, which holds a longer stale text at first: the same lines.
+    TBytesStream T(R.Bytes);
+    String Line = u"stale text longer than any line of the table";
+    for (std::size_t I = 0; I < R.Lines.size(); ++I) {
+      SCOPED_TRACE(I);
+      bool AtEnd = !R.Lines[I].second;
+      ReadLnStream(T, Line, AtEnd, R.Mode);
+      EXPECT_EQ(Line, L1(R.Lines[I].first));
+      EXPECT_EQ(AtEnd, R.Lines[I].second);
+    }
+    EXPECT_EQ(T.Position(), T.Size());
   }
 }
 

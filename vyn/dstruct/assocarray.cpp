@@ -40,6 +40,41 @@ constexpr TVarType kKinds[] = {varEmpty,  varNull,     varSmallint, varInteger, 
                                varString, varUString};
 
 // ---------------------------------------------------------------------------------------------
+// The index
+
+// The hash of Key, with A..Z folded to a..z when Folded: four code units at a time, mixed by
+// multiplication, then finished so that the low bits, which pick the slot, depend on every unit.
+template <bool Folded>
+std::uint32_t HashKey(std::u16string_view Key) noexcept {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15u;
+  auto Unit = [](char16_t C) -> std::uint64_t { return Folded ? AsciiLower(C) : C; };
+  const char16_t* P = Key.data();
+  const std::size_t N = Key.size();
+  std::uint64_t H = N * kMul;
+  std::size_t I = 0;
+  for (; I + 4 <= N; I += 4) {
+    const std::uint64_t W =
+        Unit(P[I]) | Unit(P[I + 1]) << 16 | Unit(P[I + 2]) << 32 | Unit(P[I + 3]) << 48;
+    H = (H ^ W) * kMul;
+    H ^= H >> 32;
+  }
+  if (I < N) {
+    std::uint64_t W = 0;
+    for (int Shift = 0; I < N; ++I, Shift += 16) W |= Unit(P[I]) << Shift;
+    H = (H ^ W) * kMul;
+  }
+  H ^= H >> 29;
+  H *= 0xBF58476D1CE4E5B9u;
+  H ^= H >> 32;
+  return static_cast<std::uint32_t>(H);
+}
+
+// The table size for N entries: the smallest power of two that keeps it at most half full.
+std::size_t IndexSizeFor(std::size_t N) {
+  return std::bit_ceil(std::max<std::size_t>(2 * N, 16));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Number scan of a text (ResolveAsNumber)
 
 // The number at the start of Text, as ResolveAsNumber describes it.
@@ -371,82 +406,98 @@ void TAssocArray::Reserve(Integer NewCapacity) {
   FCapacity = NewCapacity;
 }
 
-std::u16string_view TAssocArray::IndexKey(const String& Key, String& Buffer) const {
-  if (!FIndexFolded) return Key;
-  Buffer = LowerCase(Key);
-  return Buffer;
-}
-
 void TAssocArray::SyncIndex() const {
   if (FIndexFolded == FIgnoreCase) return;
-  FIndex.clear();
   FIndexFolded = FIgnoreCase;
+  const std::size_t Size = IndexSizeFor(static_cast<std::size_t>(FNEntries));
   try {
-    for (Integer I = 0; I < FNEntries; ++I) IndexInsert(FKeyArray[static_cast<std::size_t>(I)], I);
+    std::vector<TSlot>(Size).swap(FIndex);
   } catch (...) {
     // A partial index must not pass for a whole one: the next lookup starts again.
-    FIndex.clear();
     FIndexFolded = !FIgnoreCase;
     throw;
+  }
+  FIndexUsed = 0;
+  for (Integer I = 0; I < FNEntries; ++I)
+    IndexInsert(IndexHash(FKeyArray[static_cast<std::size_t>(I)]), I);
+}
+
+std::uint32_t TAssocArray::IndexHash(std::u16string_view Key) const noexcept {
+  return FIndexFolded ? HashKey<true>(Key) : HashKey<false>(Key);
+}
+
+bool TAssocArray::IndexEqual(std::u16string_view Stored, std::u16string_view Key) const noexcept {
+  return FIndexFolded ? SameTextAscii(Stored, Key) : Stored == Key;
+}
+
+Integer TAssocArray::FindHashed(std::u16string_view Key, std::uint32_t Hash) const noexcept {
+  if (FIndex.empty()) return -1;
+  const std::size_t Mask = FIndex.size() - 1;
+  Integer Found = -1;
+  for (std::size_t I = Hash & Mask;; I = (I + 1) & Mask) {
+    const TSlot& S = FIndex[I];
+    if (S.Pos < 0) return Found;
+    if (S.Hash == Hash && (Found < 0 || S.Pos < Found) &&
+        IndexEqual(FKeyArray[static_cast<std::size_t>(S.Pos)], Key)) {
+      Found = S.Pos;
+    }
   }
 }
 
 Integer TAssocArray::Find(const String& Key) const {
   SyncIndex();
-  String Folded;
-  const auto It = FIndex.find(IndexKey(Key, Folded));
-  return It == FIndex.end() ? -1 : It->second.First;
+  return FindHashed(Key, IndexHash(Key));
 }
 
-void TAssocArray::IndexInsert(const String& Key, Integer Pos) const {
-  String Folded;
-  const std::u16string_view Wanted = IndexKey(Key, Folded);
-  auto It = FIndex.find(Wanted);
-  const bool Inserted = It == FIndex.end();
-  if (Inserted) It = FIndex.emplace(String(Wanted), TPositions{Pos, {}}).first;
-  if (Inserted) return;
-  TPositions& P = It->second;
-  if (Pos < P.First) std::swap(Pos, P.First);
-  P.More.insert(std::lower_bound(P.More.begin(), P.More.end(), Pos), Pos);
+void TAssocArray::IndexReserveOne() const {
+  if (2 * (FIndexUsed + 1) <= FIndex.size()) return;
+  std::vector<TSlot> Grown(IndexSizeFor(FIndexUsed + 1));
+  const std::size_t Mask = Grown.size() - 1;
+  for (const TSlot& S : FIndex) {
+    if (S.Pos < 0) continue;
+    std::size_t I = S.Hash & Mask;
+    while (Grown[I].Pos >= 0) I = (I + 1) & Mask;
+    Grown[I] = S;
+  }
+  FIndex.swap(Grown);
 }
 
-void TAssocArray::IndexErase(const String& Key, Integer Pos) const {
-  String Folded;
-  const auto It = FIndex.find(IndexKey(Key, Folded));
-  if (It == FIndex.end()) return;
-  TPositions& P = It->second;
-  if (P.First == Pos) {
-    if (P.More.empty()) {
-      FIndex.erase(It);
-      return;
+void TAssocArray::IndexInsert(std::uint32_t Hash, Integer Pos) const noexcept {
+  const std::size_t Mask = FIndex.size() - 1;
+  std::size_t I = Hash & Mask;
+  while (FIndex[I].Pos >= 0) I = (I + 1) & Mask;
+  FIndex[I] = TSlot{Hash, Pos};
+  ++FIndexUsed;
+}
+
+std::size_t TAssocArray::SlotOf(std::uint32_t Hash, Integer Pos) const noexcept {
+  const std::size_t Mask = FIndex.size() - 1;
+  std::size_t I = Hash & Mask;
+  while (FIndex[I].Pos != Pos) I = (I + 1) & Mask;
+  return I;
+}
+
+void TAssocArray::IndexErase(std::uint32_t Hash, Integer Pos) const noexcept {
+  // Removal with backward shift: every later slot of the run that may move into the hole (its
+  // home slot is not between the hole and itself) does, so that no probe stops short of it.
+  const std::size_t Mask = FIndex.size() - 1;
+  std::size_t Hole = SlotOf(Hash, Pos);
+  for (std::size_t I = (Hole + 1) & Mask; FIndex[I].Pos >= 0; I = (I + 1) & Mask) {
+    const std::size_t Home = FIndex[I].Hash & Mask;
+    if (((I - Home) & Mask) >= ((I - Hole) & Mask)) {
+      FIndex[Hole] = FIndex[I];
+      Hole = I;
     }
-    P.First = P.More.front();
-    P.More.erase(P.More.begin());
-    return;
   }
-  const auto M = std::lower_bound(P.More.begin(), P.More.end(), Pos);
-  if (M != P.More.end() && *M == Pos) P.More.erase(M);
-}
-
-void TAssocArray::IndexMove(const String& Key, Integer From, Integer To) const {
-  String Folded;
-  const auto It = FIndex.find(IndexKey(Key, Folded));
-  if (It == FIndex.end()) return;
-  TPositions& P = It->second;
-  if (P.First == From) {
-    P.First = To;  // To < From, and From was the lowest
-    return;
-  }
-  const auto M = std::lower_bound(P.More.begin(), P.More.end(), From);
-  if (M == P.More.end() || *M != From) return;
-  *M = To;
-  if (To < P.First) std::swap(*M, P.First);
-  std::sort(P.More.begin(), P.More.end());
+  FIndex[Hole] = TSlot{};
+  --FIndexUsed;
 }
 
 void TAssocArray::Add(const String& Key, const Variant& Value) {
-  String Stored = FIgnoreCase ? LowerCase(Key) : Key;
-  const Integer Found = Find(Stored);
+  // Under the index's folding Key finds what its stored (perhaps lower-cased) form would find.
+  SyncIndex();
+  const std::uint32_t Hash = IndexHash(Key);
+  const Integer Found = FindHashed(Key, Hash);
   if (Found >= 0) {
     FDataArray[static_cast<std::size_t>(Found)] = Value;
     return;
@@ -456,19 +507,16 @@ void TAssocArray::Add(const String& Key, const Variant& Value) {
     Reserve(static_cast<Integer>(std::min<Int64>(Wanted, std::numeric_limits<Integer>::max())));
   }
   GuardAllocation<EVYNDStructError>(*this, kNoMemory, [&] {
-    IndexInsert(Stored, FNEntries);
+    IndexReserveOne();
+    FKeyArray.push_back(FIgnoreCase ? LowerCase(Key) : Key);
     try {
-      FKeyArray.push_back(std::move(Stored));
       FDataArray.push_back(Value);
     } catch (...) {
-      if (FKeyArray.size() > static_cast<std::size_t>(FNEntries)) {
-        Stored = std::move(FKeyArray.back());  // the key went in; take it back out
-        FKeyArray.pop_back();
-      }
-      IndexErase(Stored, FNEntries);
+      FKeyArray.pop_back();
       throw;
     }
   });
+  IndexInsert(Hash, FNEntries);
   ++FNEntries;
 }
 
@@ -476,10 +524,9 @@ bool TAssocArray::Remove(const String& Key) {
   const Integer Pos = Find(Key);
   if (Pos < 0) return false;
   const Integer Last = FNEntries - 1;
-  IndexErase(FKeyArray[static_cast<std::size_t>(Pos)], Pos);
+  IndexErase(IndexHash(FKeyArray[static_cast<std::size_t>(Pos)]), Pos);
   if (Pos != Last) {
-    const String& LastKey = FKeyArray[static_cast<std::size_t>(Last)];
-    IndexMove(LastKey, Last, Pos);
+    FIndex[SlotOf(IndexHash(FKeyArray[static_cast<std::size_t>(Last)]), Last)].Pos = Pos;
     FKeyArray[static_cast<std::size_t>(Pos)] = std::move(FKeyArray[static_cast<std::size_t>(Last)]);
     FDataArray[static_cast<std::size_t>(Pos)] =
         std::move(FDataArray[static_cast<std::size_t>(Last)]);
@@ -524,7 +571,8 @@ Integer TAssocArray::ResolveAsInt(const String& Key) const {
 void TAssocArray::Clear() {
   std::vector<String>().swap(FKeyArray);
   std::vector<Variant>().swap(FDataArray);
-  FIndex.clear();
+  std::vector<TSlot>().swap(FIndex);
+  FIndexUsed = 0;
   FIndexFolded = FIgnoreCase;
   FNEntries = 0;
   FCapacity = 0;
@@ -540,12 +588,14 @@ void TAssocArray::SetKeys(Integer Ix, const String& V) {
   if (Ix < 1 || Ix > FNEntries) return;
   SyncIndex();
   String& Key = FKeyArray[static_cast<std::size_t>(Ix - 1)];
-  String FoldedKey, FoldedV;
-  if (IndexKey(Key, FoldedKey) != IndexKey(V, FoldedV)) {
-    GuardAllocation<EVYNDStructError>(*this, kNoMemory, [&] { IndexInsert(V, Ix - 1); });
-    IndexErase(Key, Ix - 1);
+  const std::uint32_t OldHash = IndexHash(Key), NewHash = IndexHash(V);
+  String NewKey;
+  GuardAllocation<EVYNDStructError>(*this, kNoMemory, [&] { NewKey = V; });
+  if (OldHash != NewHash) {
+    IndexErase(OldHash, Ix - 1);
+    IndexInsert(NewHash, Ix - 1);
   }
-  Key = V;
+  Key = std::move(NewKey);
 }
 
 Variant TAssocArray::GetValues(Integer Ix) const {
@@ -600,8 +650,6 @@ bool TAssocArray::ReadFromXMLStream(TStream& InStream, const String& DataID) {
               ? FGranularity
               : static_cast<Integer>(std::min<Int64>(static_cast<Int64>(N) + FGranularity,
                                                      std::numeric_limits<Integer>::max()));
-      decltype(FIndex) OldIndex;
-      FIndex.swap(OldIndex);
       FKeyArray.swap(Keys);
       FDataArray.swap(Values);
       FNEntries = N;

@@ -62,9 +62,9 @@
 // No operation fires an event; the class has none.
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "vyn/platform/classes.h"
@@ -166,19 +166,26 @@ class VYN_API TAssocArray : public TComponent {
   Integer AddXMLAttributes(const String& Attributes);
 
  private:
-  // Entry numbers (0-based) of equal index keys, the lowest apart from the others.
-  struct TPositions {
-    Integer First;
-    std::vector<Integer> More;  // ascending, all above First
+  // One slot of the index: the hash of an entry's key as the index compares it, and the entry
+  // number (0-based; -1 marks a free slot). The key itself is read from the entry.
+  struct TSlot {
+    std::uint32_t Hash = 0;
+    Integer Pos = -1;
   };
-  // Key as the index holds it: Key itself, or its folded copy in Buffer.
-  std::u16string_view IndexKey(const String& Key, String& Buffer) const;
-  void SyncIndex() const;                 // rebuilds the index after an IgnoreCase change
+  void SyncIndex() const;  // rebuilds the index after an IgnoreCase change
+  // The hash and comparison of keys under the index's folding.
+  std::uint32_t IndexHash(std::u16string_view Key) const noexcept;
+  bool IndexEqual(std::u16string_view Stored, std::u16string_view Key) const noexcept;
+  // The lowest entry number (0-based) whose key equals Key (Hash its IndexHash), or -1.
+  Integer FindHashed(std::u16string_view Key, std::uint32_t Hash) const noexcept;
   Integer Find(const String& Key) const;  // 0-based entry, or -1
-  void IndexInsert(const String& Key, Integer Pos) const;
-  void IndexErase(const String& Key, Integer Pos) const;
-  // Moves entry number From (0-based) of Key's index key to To (< From), allocating nothing.
-  void IndexMove(const String& Key, Integer From, Integer To) const;
+  // Makes room for one more slot; may raise std::bad_alloc and then leaves the index as it was.
+  void IndexReserveOne() const;
+  // Adds entry Pos under Hash; IndexReserveOne must have made room, so it allocates nothing.
+  void IndexInsert(std::uint32_t Hash, Integer Pos) const noexcept;
+  void IndexErase(std::uint32_t Hash, Integer Pos) const noexcept;
+  // The slot of entry Pos, whose key has Hash (it must be in the index).
+  std::size_t SlotOf(std::uint32_t Hash, Integer Pos) const noexcept;
   void Reserve(Integer NewCapacity);
 
   Integer FNEntries = 0;
@@ -188,15 +195,12 @@ class VYN_API TAssocArray : public TComponent {
   bool FIgnoreCase = true;
   String FDataID;
   Integer FCapacity = 0;
-  // Index keys hash and compare as views, so that a lookup copies no key.
-  struct TKeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::u16string_view Key) const noexcept {
-      return std::hash<std::u16string_view>{}(Key);
-    }
-  };
-  // The index, built for the IgnoreCase setting in FIndexFolded.
-  mutable std::unordered_map<String, TPositions, TKeyHash, std::equal_to<>> FIndex;
+  // The index: an open-addressing table (linear probing, at most half full, a power of two in
+  // size) of every entry number, built for the IgnoreCase setting in FIndexFolded. Equal keys
+  // (SetKeys may make them) each have their slot; a lookup takes the lowest entry number among
+  // them, so it reads every slot up to the next free one.
+  mutable std::vector<TSlot> FIndex;
+  mutable std::size_t FIndexUsed = 0;
   mutable bool FIndexFolded = true;
 };
 

@@ -42,6 +42,8 @@ enum : Integer {
 };
 
 constexpr int kDefLinesPerFeature = 6;
+// The shortest line of the values section: two one-digit numbers, the blank between them and LF.
+constexpr std::uint64_t kMinValueLine = 4;
 
 // A malformed file: ends LoadFromOpenFile with -2.
 struct TBadFile {};
@@ -158,12 +160,23 @@ std::uint64_t MatrixBytes(std::uint64_t NFeats, std::uint64_t NObjs) {
 
 // What a load builds before it replaces the matrix. Definitions and values are held only as far
 // as the file has given them (features beyond Props are all-zero, objects beyond a column and
-// columns beyond Vals are empty); Complete gives them the declared counts at the end.
+// columns beyond Columns are empty). A value is held as the place of its text in its column's
+// Pool, where the column's texts stand one after another, so reading a value allocates nothing of
+// its own; the matrix then copies the texts into its own Strings (ReserveTexts, AssignTexts),
+// reading each column's texts in order.
 struct TLoaded {
+  struct TCell {
+    std::size_t Start = 0;
+    std::size_t Length = 0;
+  };
+  struct TColumn {
+    std::vector<TCell> Cells;  // [object - 1]
+    String Pool;
+  };
   Integer NFeats = 0;
   Integer NObjs = 0;
   std::vector<TFeatProps> Props;
-  std::vector<std::vector<String>> Vals;  // [feature - 1][object - 1]
+  std::vector<TColumn> Columns;  // [feature - 1]
   detail::TMemoryBudget Budget;
 
   // Refuses counts whose matrix the process cannot hold, before anything is allocated for them.
@@ -174,18 +187,23 @@ struct TLoaded {
     NFeats = Features;
     NObjs = Objects;
     if (Props.size() > std::size_t(Features)) Props.resize(std::size_t(Features));
-    if (Vals.size() > std::size_t(Features)) Vals.resize(std::size_t(Features));
+    if (Columns.size() > std::size_t(Features)) Columns.resize(std::size_t(Features));
   }
 
-  // Grows V to N elements (N <= Max), its capacity doubling up to Max and taken from the budget.
+  // Makes room in V for N elements (N <= Max), its capacity doubling up to Max and taken from
+  // the budget.
+  template <typename T>
+  void Room(std::vector<T>& V, std::size_t N, std::size_t Max) {
+    if (N <= V.capacity()) return;
+    const std::size_t Cap = std::min(Max, std::max(N, 2 * V.capacity()));
+    if (!Budget.Take(Cap - V.capacity(), sizeof(T))) throw std::bad_alloc();
+    V.reserve(Cap);
+  }
+  // Grows V to N elements (N <= Max) as Room makes room.
   template <typename T>
   void Grow(std::vector<T>& V, std::size_t N, std::size_t Max) {
     if (N <= V.size()) return;
-    if (N > V.capacity()) {
-      const std::size_t Cap = std::min(Max, std::max(N, 2 * V.capacity()));
-      if (!Budget.Take(Cap - V.capacity(), sizeof(T))) throw std::bad_alloc();
-      V.reserve(Cap);
-    }
+    Room(V, N, Max);
     V.resize(N);
   }
 
@@ -193,24 +211,66 @@ struct TLoaded {
     Grow(Props, std::size_t(fix), std::size_t(NFeats));
     return Props[std::size_t(fix) - 1];
   }
-  String& Value(Integer fix, Integer obj) {
-    Grow(Vals, std::size_t(fix), std::size_t(NFeats));
-    std::vector<String>& Column = Vals[std::size_t(fix) - 1];
-    Grow(Column, std::size_t(obj), std::size_t(NObjs));
-    return Column[std::size_t(obj) - 1];
+  void SetValue(Integer fix, Integer obj, std::u16string_view Text) {
+    Grow(Columns, std::size_t(fix), std::size_t(NFeats));
+    TColumn& Column = Columns[std::size_t(fix) - 1];
+    const TCell Cell{Column.Pool.size(), Text.size()};
+    const auto O = std::size_t(obj);
+    if (O == Column.Cells.size() + 1) {  // the order of a saved file: the next object
+      Room(Column.Cells, O, std::size_t(NObjs));
+      Column.Cells.push_back(Cell);
+    } else {
+      Grow(Column.Cells, O, std::size_t(NObjs));
+      Column.Cells[O - 1] = Cell;
+    }
+    Column.Pool.append(Text);
   }
 
-  // Every definition and every value of the declared counts.
+  // Room at once for the values a file of FileSize bytes can hold (-1: unknown size; no room is
+  // taken), spread evenly over the features, so that the columns need not grow value by value.
+  void RoomForValues(Int64 FileSize) {
+    if (FileSize <= 0 || NFeats == 0) return;
+    const auto NF = std::size_t(NFeats), NO = std::size_t(NObjs);
+    const auto Values = static_cast<std::uint64_t>(FileSize) / kMinValueLine;
+    const auto PerColumn = static_cast<std::size_t>(std::min<std::uint64_t>(NO, Values / NF));
+    if (PerColumn == 0) return;
+    Grow(Columns, NF, NF);
+    for (auto& Column : Columns) Room(Column.Cells, PerColumn, NO);
+  }
+
+  // Every definition of the declared count; the budget taken for the matrix's values.
   void Complete() {
     const auto NF = std::size_t(NFeats), NO = std::size_t(NObjs);
     Grow(Props, NF, NF);
-    Grow(Vals, NF, NF);
-    std::uint64_t Missing = 0;  // values still to be allocated; at most NF * NO, no overflow
-    for (const auto& Column : Vals) Missing += NO - std::min(NO, Column.capacity());
-    if (!Budget.Take(Missing, sizeof(String))) throw std::bad_alloc();
-    for (auto& Column : Vals) {
-      Column.reserve(NO);
+    if (!Budget.Take(std::uint64_t(NF) * NO, sizeof(String))) throw std::bad_alloc();
+  }
+
+  // The value of (feature F, object O), both 0-based: its text or the empty text.
+  std::u16string_view Text(std::size_t F, std::size_t O) const noexcept {
+    if (F >= Columns.size() || O >= Columns[F].Cells.size()) return {};
+    const TCell& C = Columns[F].Cells[O];
+    return {Columns[F].Pool.data() + C.Start, C.Length};
+  }
+  // Gives every String of Vals (at least NFeats x NObjs) the room its value needs, keeping what
+  // it holds. Raises std::bad_alloc when memory runs out.
+  void ReserveTexts(std::vector<std::vector<String>>& Vals) const {
+    for (std::size_t F = 0; F < Columns.size(); ++F) {
+      const std::vector<TCell>& Cells = Columns[F].Cells;
+      for (std::size_t O = 0; O < Cells.size(); ++O) {
+        String& S = Vals[F][O];
+        if (Cells[O].Length > S.capacity()) S.reserve(Cells[O].Length);
+      }
+    }
+  }
+  // Gives Vals, prepared by ReserveTexts, the values and then the counts NFeats x NObjs; every
+  // text fits its room, so nothing is allocated.
+  void AssignTexts(std::vector<std::vector<String>>& Vals) const noexcept {
+    const auto NF = std::size_t(NFeats), NO = std::size_t(NObjs);
+    Vals.resize(NF);
+    for (std::size_t F = 0; F < NF; ++F) {
+      std::vector<String>& Column = Vals[F];
       Column.resize(NO);
+      for (std::size_t O = 0; O < NO; ++O) Column[O].assign(Text(F, O));
     }
   }
 };
@@ -276,6 +336,7 @@ void ReadSections(TextFile& F, TLoaded& L, Integer& Result) {
       const Integer NFeats = WholeDecimal(Params.substr(0, Sep));
       const Integer NObjs = WholeDecimal(Params.substr(Sep + 1));
       L.Declare(NFeats, NObjs);
+      L.RoomForValues(F.FileSize());
       while (!F.Eof()) {
         F.ReadLn(Line);
         if (Line.empty() || Line[0] == u'#') break;
@@ -286,7 +347,7 @@ void ReadSections(TextFile& F, TLoaded& L, Integer& Result) {
         std::size_t B = Pos, E = Line.size();
         while (B < E && Line[B] == u' ') ++B;
         while (E > B && Line[E - 1] == u' ') --E;
-        L.Value(Fix, Obj).assign(Line, B, E - B);
+        L.SetValue(Fix, Obj, std::u16string_view(Line).substr(B, E - B));
       }
       return;
     }
@@ -640,7 +701,10 @@ void TFeatureMatrix::SaveToOpenFile(TextFile& F) const {
   F.WriteLn(u"#featvals " + N + u" " + IntToStr(FNObjs));
   String Line;
   for (Integer O = 0; O < FNObjs; ++O) {
-    const String Obj = u" " + IntToStr(O + 1) + u" ";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on u" " + String.
+    String Obj = u" ";
+    Obj += IntToStr(O + 1);
+    Obj += u' ';
     for (Integer I = 0; I < FNFeats; ++I) {
       const String& V = FFeatVals[I][O];
       if (V.empty()) continue;
@@ -659,26 +723,33 @@ void TFeatureMatrix::Save(const String& FName) {
 
 Integer TFeatureMatrix::LoadFromOpenFile(TextFile& F) {
   Integer Result = -1;
-  std::vector<TFeatProps> Props;
-  std::vector<std::vector<String>> Vals;
-  Integer NFeats = 0, NObjs = 0;
+  TLoaded L;
   try {
-    TLoaded L;
     ReadSections(F, L, Result);
     L.Complete();
-    Props.swap(L.Props);
-    Vals.swap(L.Vals);
-    NFeats = L.NFeats;
-    NObjs = L.NObjs;
   } catch (...) {
     // Conversion and input errors, malformed counts and memory shortage alike: the matrix stays.
     return -2;
   }
+  // The values go into the matrix's own Strings, whose room is used again: first the storage and
+  // every String get the room the new matrix needs (undone when memory runs out; the values stay),
+  // then nothing can fail.
+  const Integer OldF = FNFeats, OldO = FNObjs;
+  try {
+    ResizeStorage(std::max(OldF, L.NFeats), std::max(OldO, L.NObjs));
+    L.ReserveTexts(FFeatVals);
+  } catch (...) {
+    ResizeStorage(OldF, OldO);  // shrinks only, which cannot fail
+    return -2;
+  }
+  std::vector<std::vector<String>> Vals;
+  Vals.swap(FFeatVals);
   Clear();
-  FFeatProps.swap(Props);
+  L.AssignTexts(Vals);
+  FFeatProps.swap(L.Props);
   FFeatVals.swap(Vals);
-  FNFeats = NFeats;
-  FNObjs = NObjs;
+  FNFeats = L.NFeats;
+  FNObjs = L.NObjs;
   Changed();
   return Result;
 }

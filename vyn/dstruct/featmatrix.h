@@ -233,8 +233,10 @@ class VYN_API TFeatureMatrix : public TChangeNotifier<TComponent> {
   // on a read or conversion error, a negative count, or counts whose matrix (all definitions and
   // features x objects values, held whether set or not) is larger than the memory the process
   // can get; F then stands where reading stopped. The counts are checked before anything is
-  // allocated for them, and storage grows with the definitions and values as they are read,
-  // reaching the declared counts only once the sections have been read whole. Never raises.
+  // allocated for them, and storage grows with the file: room for values is taken up to what the
+  // file's size could hold (a value line takes at least four bytes) and grows as definitions and
+  // values are read, reaching the declared counts only once the sections have been read whole.
+  // Never raises.
   Integer LoadFromOpenFile(TextFile& F);
 
   // From a TFeatureMatrix: its counts, definitions, values and OnChange handler; no event.

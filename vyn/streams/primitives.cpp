@@ -133,13 +133,28 @@ struct TEndsAtAfter {
   }
 };
 
+// Appends Count bytes to Text, each as the character of its code (the stream text rule).
+void AppendBytes(String& Text, const Byte* Bytes, std::size_t Count) {
+  const std::size_t Old = Text.size();
+  Text.resize(Old + Count);
+  std::copy(Bytes, Bytes + Count, Text.data() + Old);
+}
+
+// Text becomes the Count bytes, each as the character of its code. Unlike clearing Text and
+// appending, this fills no room that it then overwrites, up to the length Text had; the line
+// reader uses it where Text has the room, and else makes a new String of the line.
+void AssignBytes(String& Text, const Byte* Bytes, std::size_t Count) {
+  Text.resize(Count);
+  std::copy(Bytes, Bytes + Count, Text.data());
+}
+
 // The line reader for one terminator rule; IsEnd(Current, Previous) says whether Current ends the
-// line.
+// line. The line replaces the contents of Line.
 template <typename Source, typename EndTest>
-String ReadLine(Source Src, bool& EndOfStream, EndTest IsEnd) {
+void ReadLine(Source Src, String& Line, bool& EndOfStream, EndTest IsEnd) {
   EndOfStream = false;
   if constexpr (requires { EndTest::kByte; }) {
-    // The common case: the whole line lies in the buffer; it is made in one piece.
+    // The common case: the whole line lies in the buffer; it is copied in one piece.
     const std::span<const Byte> Bytes = Src.Buffered();
     const auto* Hit = static_cast<const Byte*>(
         Bytes.empty() ? nullptr : std::memchr(Bytes.data(), EndTest::kByte, Bytes.size()));
@@ -148,14 +163,18 @@ String ReadLine(Source Src, bool& EndOfStream, EndTest IsEnd) {
       if (IsEnd(Bytes[At], At > 0 ? char16_t{Bytes[At - 1]} : char16_t{0})) {
         std::size_t Length = At;  // without the terminator and a CR or LF before it
         if (Length > 0 && (Bytes[Length - 1] == kCR || Bytes[Length - 1] == kLF)) --Length;
-        String Line =
-            Latin1ToString(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Length));
+        if (Length <= Line.capacity()) {
+          AssignBytes(Line, Bytes.data(), Length);
+        } else {
+          Line =
+              Latin1ToString(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Length));
+        }
         Src.Skip(At + 1);
-        return Line;
+        return;
       }
     }
   }
-  String Line;
+  Line.clear();
   char16_t Previous = 0;
   for (;;) {
     const std::span<const Byte> Bytes = Src.Buffered();
@@ -163,7 +182,7 @@ String ReadLine(Source Src, bool& EndOfStream, EndTest IsEnd) {
       const int B = Src.ReadByte();
       if (B < 0) {
         EndOfStream = true;
-        return Line;
+        return;
       }
       const auto Current = static_cast<char16_t>(B);
       Line.push_back(Current);
@@ -198,17 +217,12 @@ String ReadLine(Source Src, bool& EndOfStream, EndTest IsEnd) {
         Previous = Current;
       }
     }
-    Line.append(Bytes.begin(), Bytes.begin() + static_cast<std::ptrdiff_t>(Taken));
+    AppendBytes(Line, Bytes.data(), Taken);
     Src.Skip(Taken);
     if (Found) break;
   }
   Line.pop_back();  // the terminator
   if (!Line.empty() && (Line.back() == kCR || Line.back() == kLF)) Line.pop_back();
-  return Line;
-}
-
-void AppendBytes(String& Text, const Byte* Bytes, Int64 Count) {
-  Text.append(Bytes, Bytes + Count);
 }
 
 // The bytes of a result stream: the low byte of every code unit appended to Out.
@@ -383,24 +397,30 @@ Extended ReadExtendedFromStream(TStream& Stream, bool& ReadFailed) {
 // ---------------------------------------------------------------------------------------------
 // Reading text
 
-String ReadLnStream(TStream& Stream, bool& EndOfStream, Integer Mode) {
-  return WithByteSource(Stream, [&](auto Src) -> String {
+void ReadLnStream(TStream& Stream, String& Line, bool& EndOfStream, Integer Mode) {
+  WithByteSource(Stream, [&](auto Src) {
     switch (Mode) {
       case 0:
-        return ReadLine(Src, EndOfStream, TEndsAt<kLF>{});
+        return ReadLine(Src, Line, EndOfStream, TEndsAt<kLF>{});
       case 1:
-        return ReadLine(Src, EndOfStream, TEndsAt<kCR>{});
+        return ReadLine(Src, Line, EndOfStream, TEndsAt<kCR>{});
       case 2:
-        return ReadLine(Src, EndOfStream,
+        return ReadLine(Src, Line, EndOfStream,
                         [](char16_t C, char16_t) { return C == kCR || C == kLF; });
       case 3:
-        return ReadLine(Src, EndOfStream, TEndsAtAfter<kCR, kLF>{});
+        return ReadLine(Src, Line, EndOfStream, TEndsAtAfter<kCR, kLF>{});
       case 4:
-        return ReadLine(Src, EndOfStream, TEndsAtAfter<kLF, kCR>{});
+        return ReadLine(Src, Line, EndOfStream, TEndsAtAfter<kLF, kCR>{});
       default:
-        return ReadLine(Src, EndOfStream, [](char16_t, char16_t) { return false; });
+        return ReadLine(Src, Line, EndOfStream, [](char16_t, char16_t) { return false; });
     }
   });
+}
+
+String ReadLnStream(TStream& Stream, bool& EndOfStream, Integer Mode) {
+  String Line;
+  ReadLnStream(Stream, Line, EndOfStream, Mode);
+  return Line;
 }
 
 String StreamAsString(TStream& Stream) {
@@ -408,7 +428,7 @@ String StreamAsString(TStream& Stream) {
   Byte Block[kReadBlockSize];
   for (;;) {
     const Int64 N = Stream.Read(Block, kReadBlockSize);
-    if (N > 0) AppendBytes(Text, Block, N);
+    if (N > 0) AppendBytes(Text, Block, static_cast<std::size_t>(N));
     if (N < kReadBlockSize) return Text;
   }
 }
@@ -447,7 +467,7 @@ String ReadStreamUntil(TStream& Stream, const String& EndText, Integer& Status) 
   for (;;) {
     const Int64 N = Stream.Read(Block, kReadBlockSize);
     if (N > 0) {
-      AppendBytes(Text, Block, N);
+      AppendBytes(Text, Block, static_cast<std::size_t>(N));
       if (M > 0) Window.append(LowerCase(std::u16string_view(Text).substr(Text.size() - N)));
     }
     if (M > 0) {
@@ -652,7 +672,7 @@ Integer ExtractFromStream(TStream& Stream, TMemoryStream& Out, TStringList& Mark
   for (;;) {
     const Int64 N = Stream.Read(Block.data(), kBulkBlockSize);
     if (N <= 0) break;
-    AppendBytes(Text, Block.data(), N);
+    AppendBytes(Text, Block.data(), static_cast<std::size_t>(N));
   }
 
   struct TPair {

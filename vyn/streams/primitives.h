@@ -91,6 +91,9 @@ VYN_API Extended ReadExtendedFromStream(TStream& Stream, bool& ReadFailed);
 // the LF of a CR LF pair is a line of its own (an empty one), and a stream ending in a terminator
 // gives one more, empty, line with EndOfStream true.
 VYN_API String ReadLnStream(TStream& Stream, bool& EndOfStream, Integer Mode);
+// The same line read into Line, whose contents it replaces and whose capacity it keeps: a loop
+// that reads every line into one String allocates only for a line longer than all before it.
+VYN_API void ReadLnStream(TStream& Stream, String& Line, bool& EndOfStream, Integer Mode);
 
 // Everything from the position to the end of the stream, read in blocks of 256 bytes; reading
 // stops after the first block that brings fewer than 256. The stream is left at its end.
