@@ -139,15 +139,12 @@ std::string StringToWin1252(std::u16string_view S) {
   return Out;
 }
 
-String Latin1ToString(std::string_view Bytes) {
-  String S(Bytes.size(), u'\0');
-  const auto* In = reinterpret_cast<const unsigned char*>(Bytes.data());
-  char16_t* Out = S.data();
+void detail::WidenLatin1(const unsigned char* In, std::size_t N, char16_t* Out) {
   std::size_t I = 0;
 #if defined(__SSE2__)
   // Sixteen bytes at a time, each widened by a zero high byte.
   const __m128i Zero = _mm_setzero_si128();
-  for (; I + 16 <= Bytes.size(); I += 16) {
+  for (; I + 16 <= N; I += 16) {
     __m128i V;
     std::memcpy(&V, In + I, sizeof(V));
     const __m128i Low = _mm_unpacklo_epi8(V, Zero), High = _mm_unpackhi_epi8(V, Zero);
@@ -155,7 +152,12 @@ String Latin1ToString(std::string_view Bytes) {
     std::memcpy(Out + I + 8, &High, sizeof(High));
   }
 #endif
-  for (; I < Bytes.size(); ++I) Out[I] = In[I];
+  for (; I < N; ++I) Out[I] = In[I];
+}
+
+String Latin1ToString(std::string_view Bytes) {
+  String S(Bytes.size(), u'\0');
+  detail::WidenLatin1(reinterpret_cast<const unsigned char*>(Bytes.data()), Bytes.size(), S.data());
   return S;
 }
 

@@ -92,17 +92,7 @@ std::size_t Scan(const unsigned char* B, std::size_t I, std::size_t E, bool NonA
 void AppendAscii(String& S, const unsigned char* P, std::size_t N) {
   const std::size_t Old = S.size();
   S.resize(Old + N);
-  char16_t* D = S.data() + Old;
-  std::size_t I = 0;
-#if defined(__SSE2__)
-  const __m128i Zero = _mm_setzero_si128();
-  for (; N - I >= kBlock; I += kBlock) {
-    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(D + I), _mm_unpacklo_epi8(V, Zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(D + I + 8), _mm_unpackhi_epi8(V, Zero));
-  }
-#endif
-  for (; I < N; ++I) D[I] = P[I];
+  detail::WidenLatin1(P, N, S.data() + Old);
 }
 
 }  // namespace

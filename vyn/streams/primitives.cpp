@@ -20,6 +20,7 @@
 #endif
 
 #include "vyn/core/univconst.h"
+#include "vyn/platform/detail/utf8.h"
 #include "vyn/platform/strings.h"
 #include "vyn/streams/detail/numbertext.h"
 #include "vyn/text/detail/find.h"
@@ -137,7 +138,7 @@ struct TEndsAtAfter {
 void AppendBytes(String& Text, const Byte* Bytes, std::size_t Count) {
   const std::size_t Old = Text.size();
   Text.resize(Old + Count);
-  std::copy(Bytes, Bytes + Count, Text.data() + Old);
+  detail::WidenLatin1(Bytes, Count, Text.data() + Old);
 }
 
 // Text becomes the Count bytes, each as the character of its code. Unlike clearing Text and
@@ -145,7 +146,7 @@ void AppendBytes(String& Text, const Byte* Bytes, std::size_t Count) {
 // reader uses it where Text has the room, and else makes a new String of the line.
 void AssignBytes(String& Text, const Byte* Bytes, std::size_t Count) {
   Text.resize(Count);
-  std::copy(Bytes, Bytes + Count, Text.data());
+  detail::WidenLatin1(Bytes, Count, Text.data());
 }
 
 // The line reader for one terminator rule; IsEnd(Current, Previous) says whether Current ends the

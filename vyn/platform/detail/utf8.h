@@ -1,5 +1,5 @@
 // UTF-8 coding with the Windows-1252 fallback and UTF-16 surrogate handling, shared by the string
-// conversions, the case mapping, file names and text files.
+// conversions, the case mapping, file names, text files and the stream line reader.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,10 @@ inline constexpr char16_t kWin1252High[32] = {
 inline constexpr char16_t Win1252Char(std::uint8_t B) {
   return B >= 0x80 && B < 0xA0 ? kWin1252High[B - 0x80] : char16_t{B};
 }
+
+// Writes the N bytes at In to Out as the characters of their codes (Latin-1), sixteen at a time
+// where the processor allows. Out has room for N code units.
+void WidenLatin1(const unsigned char* In, std::size_t N, char16_t* Out);
 
 // Longest UTF-8 sequence; a decoder that holds fewer bytes than this may not have a whole one.
 inline constexpr std::size_t kMaxUtf8Sequence = 4;
