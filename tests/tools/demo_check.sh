@@ -4,8 +4,8 @@
 # the DOM it dumps must show every <img> of the page marked loaded. The same check on a copy whose
 # first picture is renamed must find it missing, so the check cannot pass on a page with a broken
 # picture. A screenshot of the page is left as WORK_DIR/page.png to look at.
-# Also: the summary and the page line, the default temporary directory, the files the steps
-# write, the escaping of the texts and the usage errors.
+# Also: the summary and the page line, the progress lines on a terminal, the default temporary
+# directory, the files the steps write, the escaping of the texts and the usage errors.
 # Arguments: VYN WORK_DIR
 . "$(dirname "$0")/check_lib.sh" "$@"
 
@@ -80,6 +80,16 @@ timeout 120 "$Chromium" "${ChromiumArgs[@]}" --hide-scrollbars --window-size=128
   --screenshot="$WORK/page.png" "file://$Page" >/dev/null 2>"$WORK/screenshot.err"
 [ "$(head -c 8 "$WORK/page.png" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
   fail "chromium: no screenshot: $(tail -3 "$WORK/screenshot.err")"
+
+# ---- On a terminal (script(1) gives it one): a line as each step ends, no summary.
+script -qec "'$VYN' demo --out '$WORK/tty'" /dev/null >tty.txt 2>&1 || fail "demo on a terminal: exit $?"
+tr -d '\r' <tty.txt >tty-lines.txt
+Steps=$(grep -c '<section id=' "$WORK/tty/index.html")
+[ "$(grep -Ec '^\[ *[0-9]+/'"$Steps"'\] [A-Z].* \([0-9]+ calls?\)$' tty-lines.txt)" -eq "$Steps" ] ||
+  fail "demo on a terminal: not a line per step: $(cat tty-lines.txt)"
+grep -q '^vyn demo: ' tty-lines.txt && fail "demo on a terminal: a summary"
+[ "$(tail -n 1 tty-lines.txt)" = "page: $WORK/tty/index.html" ] ||
+  fail "demo on a terminal: the last line is not the page: $(tail -n 1 tty-lines.txt)"
 
 # ---- The default: a new directory under $TMPDIR, a new one each time.
 mkdir -p "$WORK/tmp"

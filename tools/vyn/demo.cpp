@@ -157,7 +157,7 @@ std::string ExceptionName(const std::exception& E) {
 namespace {
 
 struct TStepEntry {
-  const char* Name;  // for progress lines and messages
+  const char* Name;  // for messages
   void (*Run)(TDemoTour&);
 };
 
@@ -219,12 +219,12 @@ int RunDemo(std::span<const std::string> Args) {
   const bool Terminal = isatty(STDOUT_FILENO) == 1;
   const std::size_t Total = std::size(kSteps) + 1;
   TDemoTour Tour(Dir);
-  const auto Progress = [&](std::size_t Number, const char* Name) {
+  const auto Progress = [&](std::size_t Number) {
     if (!Terminal) return;
     const TDemoStep& S = Tour.Steps().back();
     char Head[16];
     std::snprintf(Head, sizeof Head, "[%2zu/%zu] ", Number, Total);
-    Out(std::string(Head) + Name + ": " + Plural(S.Lines.size(), "call") + "\n");
+    Out(std::string(Head) + S.Title + " (" + Plural(S.Lines.size(), "call") + ")\n");
     FlushOut();
   };
   std::string Page;
@@ -234,11 +234,11 @@ int RunDemo(std::span<const std::string> Args) {
     for (const TStepEntry& E : kSteps) {
       Running = E.Name;
       E.Run(Tour);
-      Progress(++Number, E.Name);
+      Progress(++Number);
     }
     Running = "page";
     Page = StepPage(Tour);
-    Progress(++Number, Running);
+    Progress(++Number);
   } catch (const std::exception& E) {
     Complain(std::string("step ") + Running + ": " + E.what());
     return kExitFailure;
