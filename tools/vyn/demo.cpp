@@ -197,7 +197,8 @@ std::string MakeOutDir(const std::string& Dir) {
     Complain(Dir + ": " + Error.message());
     return {};
   }
-  return std::filesystem::absolute(Dir).lexically_normal().string();
+  // Only the working directory is put in front: the path is otherwise used as given.
+  return std::filesystem::absolute(Dir).string();
 }
 
 std::string Plural(std::size_t N, const char* Word) {

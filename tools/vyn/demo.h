@@ -6,7 +6,7 @@
 // macros, so the page shows exactly the code that ran:
 //
 //   void StepNumbers(TDemoTour& Tour) {
-//     TDemoStep& S = Tour.Begin("numbers", u"Numbers in exact text forms", "text", u"...");
+//     TDemoStep& S = Tour.Begin("numbers", "Numbers in exact text forms", "text", "...");
 //     VYN_DEMO_SHOW(S, strff(3.14159L, 8, 2));         // records the call and "    3.14"
 //     VYN_DEMO_RUN(S, TGrep Grep(nullptr));             // records the statement, then runs it
 //     VYN_DEMO_RAISES(S, Grep.SetRegExp(u"*a"));        // records the exception it raises
@@ -101,7 +101,7 @@ class TDemoTour {
  public:
   explicit TDemoTour(std::string OutDir) : FOutDir(std::move(OutDir)) {}
 
-  // Starts a step.
+  // Starts a step; the reference holds until the next Begin.
   TDemoStep& Begin(std::string Id, std::string Title, std::string Unit, std::string Summary);
 
   // The host path of a file in the output directory, and its name for the library.
