@@ -183,7 +183,7 @@ void RegisterColorArray(py::module_& M) {
           },
           py::arg("colors"), py::arg("levels") = 0,
           "the palette as a blend through key colours (a list, or a preset name); levels > 0 "
-          "quantises it into that many bands")
+          "quantises it into levels + 1 bands, the first and last about half as wide")
       .def(
           "color_to_index",
           [](const TColorArray& A, TColor C) {

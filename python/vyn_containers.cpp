@@ -16,6 +16,7 @@
 #include "vyn/dstruct/strarray.h"
 #include "vyn/platform/stream.h"
 #include "vyn/platform/strings.h"
+#include "vyn/platform/textfile.h"
 #include "vyn/platform/variant.h"
 
 #include "python/vyn_python.h"
@@ -518,12 +519,13 @@ void RegisterAssocArray(py::module_& M) {
       .def(
           "save_xml",
           [](const TAssocArray& A, py::handle Path, const String& Id) {
-            TFileStream F(PathName(Path), fmCreate);
-            A.WriteToXMLStream(F, true, Id);
-            F.FlushBuffers();
+            TMemoryStream S;
+            A.WriteToXMLStream(S, true, Id);
+            WriteFileReplacing(PathName(Path), {S.Memory(), static_cast<std::size_t>(S.Size())});
           },
           py::arg("path"), py::arg("id") = String(),
-          "writes the XML file; vyn.FCreateError or vyn.WriteError on failure")
+          "writes the XML file, replacing an existing one whole (a failure leaves it as it was); "
+          "vyn.InOutError on failure")
       .def(
           "load_xml",
           [](TAssocArray& A, py::handle Path, const String& Id) {

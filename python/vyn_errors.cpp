@@ -7,8 +7,10 @@
 //     StreamError                  EStreamError; also an OSError
 //       ReadError, WriteError, FOpenError, FCreateError
 //     StringListError              EStringListError
+//     InvalidGraphicError          EInvalidGraphic; also a ValueError
 //     VYNError                     EVYNError, the library's own family
-//       VYNColArrayError, VYNStringlError, VYNDStructError, VYNCpuIdError, VYNFileSysError
+//       VYNColArrayError, VYNStringlError, VYNDStructError, VYNCpuIdError, VYNFileSysError,
+//       VYNHtmlSupportError
 #include <Python.h>
 
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <type_traits>
 
 #include "vyn/core/errors.h"
+#include "vyn/platform/bitmap.h"
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/stringlist.h"
 
@@ -58,6 +61,8 @@ ErrorClass Errors[] = {
   {"FOpenError", "StreamError", nullptr, IsA<EFOpenError>, "A file could not be opened."},
   {"FCreateError", "StreamError", nullptr, IsA<EFCreateError>, "A file could not be created."},
   {"StringListError", "Error", nullptr, IsA<EStringListError>, "A string list operation failed."},
+  {"InvalidGraphicError", "Error", PyExc_ValueError, IsA<EInvalidGraphic>,
+   "A picture that cannot be read, or a bitmap size that cannot be had."},
   {"VYNError", "Error", nullptr, IsA<EVYNError>, "The library's own error family."},
   {"VYNColArrayError", "VYNError", nullptr, IsA<EVYNColArrayError>, "Colour array storage."},
   {"VYNStringlError", "VYNError", nullptr, IsA<EVYNStringlError>,
@@ -65,6 +70,8 @@ ErrorClass Errors[] = {
   {"VYNDStructError", "VYNError", nullptr, IsA<EVYNDStructError>, "The data-structure components."},
   {"VYNCpuIdError", "VYNError", nullptr, IsA<EVYNCpuIdError>, "Processor queries."},
   {"VYNFileSysError", "VYNError", nullptr, IsA<EVYNFileSysError>, "The save dialog."},
+  {"VYNHtmlSupportError", "VYNError", nullptr, IsA<EVYNHtmlSupportError>,
+   "The HTML producer: memory for a template or page ran short."},
 };
 // clang-format on
 

@@ -65,7 +65,8 @@ Integer OneBasedIndex(py::handle Index, Integer Count, const char* What) {
 PYBIND11_MODULE(vyn, M) {
   M.doc() =
       "vyn: exact number formatting, a small regular-expression matcher, checksums and codecs, "
-      "colours and palettes, and the library's containers with their files.";
+      "colours and palettes, the library's containers with their files, drawing into bitmaps, and "
+      "HTML pages from templates.";
   M.attr("__version__") = VYN_VERSION_STRING;
   vyn::python::RegisterErrors(M);
   vyn::python::RegisterFormat(M);
@@ -73,4 +74,6 @@ PYBIND11_MODULE(vyn, M) {
   vyn::python::RegisterChecksums(M);
   vyn::python::RegisterColors(M);
   vyn::python::RegisterContainers(M);
+  vyn::python::RegisterHtml(M);
+  vyn::python::RegisterGraphics(M);
 }

@@ -77,6 +77,8 @@ void RegisterGrep(py::module_& M);
 void RegisterChecksums(py::module_& M);
 void RegisterColors(py::module_& M);
 void RegisterContainers(py::module_& M);
+void RegisterHtml(py::module_& M);
+void RegisterGraphics(py::module_& M);
 
 }  // namespace vyn::python
 

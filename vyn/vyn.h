@@ -7,6 +7,7 @@
 #include "vyn/cpuid/cpuid.h"
 #include "vyn/dstruct/dstruct.h"
 #include "vyn/filesys/filesys.h"
+#include "vyn/graphics/graphics.h"
 #include "vyn/html/htmlsupport.h"
 #include "vyn/platform/platform.h"
 #include "vyn/streams/streams.h"

@@ -202,5 +202,13 @@ TEST(TTerminalSaveDialog, OneTypeOrNoneAsksOnlyForTheName) {
   EXPECT_EQ(D.FileName(), u"C:\\tmp\\b.txt");
 }
 
+TEST(TTerminalSaveDialog, EndOfInputEndsThePromptLine) {
+  TFileSaveDialog D(nullptr);
+  D.SetFileName(u"C:\\tmp\\a.txt");
+  const TTerminalRun R = RunTerminal(D, "");
+  EXPECT_FALSE(R.Accepted);
+  EXPECT_EQ(R.Output, "File name [a.txt]: \n");
+}
+
 }  // namespace
 }  // namespace vyn

@@ -1,6 +1,7 @@
 // Fonts and text: TFont's size arithmetic and assignment against hand calculations, the text
 // metrics of DejaVu Sans at several sizes against its own tables (2048 units per em, ascender
-// 1901, descender -483, digits 1303 units wide), and what TextOut paints.
+// 1901, descender -483, digits 1303 units wide), what TextOut paints, and a bitmap font added by
+// the process against its own glyph rows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,9 @@
 #include "vyn/platform/canvas.h"
 #include "vyn/platform/screen.h"
 #include "vyn/platform/strings.h"
+
+#include "tests/support/bitmap_font.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vyn {
 namespace {
@@ -233,6 +237,45 @@ TEST(Screen, FontsAndResolution) {
     EXPECT_FALSE(SameTextAscii(Fonts.Strings(I - 1), Fonts.Strings(I))) << "each family once";
   }
   EXPECT_EQ(&Screen()->Fonts(), &Fonts);
+}
+
+// A font file added by the process: listed from then on, and a bitmap family drawn from its own
+// strike (not replaced by a scalable family) with exactly its pixels.
+TEST(Screen, AddFontResource) {
+  ASSERT_EQ(testutil::AddBitmapFont(), 1);
+  EXPECT_GE(Screen()->Fonts().IndexOf(u"vyntinybitmap"), 0);
+  TBitmap B;
+  B.SetSize(10, 10);
+  TCanvas& C = *B.Canvas();
+  C.Font().SetName(testutil::kBitmapFontFamily);
+  C.Font().SetSize(6);  // 8 pixels at 96 pixels per inch: the strike's own size
+  const TTextMetric M = C.TextMetrics();
+  EXPECT_EQ(M.tmAscent, 7);
+  EXPECT_EQ(M.tmDescent, 1);
+  EXPECT_EQ(M.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR), 0) << "a BDF bitmap font";
+  EXPECT_EQ(C.TextWidth(u"AA"), 8);
+  C.Brush().SetStyle(bsClear);
+  C.TextOut(1, 1, u"A");
+  for (Integer Y = 0; Y < 8; ++Y) {
+    for (Integer X = 0; X < 4; ++X) {
+      SCOPED_TRACE(testing::Message() << "pixel " << X << ", " << Y << " of the A");
+      EXPECT_EQ(C.Pixels(1 + X, 1 + Y), testutil::kBitmapFontA[Y][X] == '#' ? clBlack : clWhite);
+    }
+  }
+  C.Font().SetSize(30);  // no such strike: the one there is
+  EXPECT_EQ(C.TextHeight(u"A"), 8);
+  // DejaVu Sans is still itself: scalable and TrueType.
+  C.Font().SetName(u"DejaVu Sans");
+  EXPECT_EQ(C.TextMetrics().tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR),
+            TMPF_TRUETYPE | TMPF_VECTOR);
+}
+
+TEST(Screen, AddFontResourceOfNoFont) {
+  testutil::TScratch Dir;
+  testutil::WriteBytes(Dir.Host("not-a-font.bdf"), "STARTFONT 2.1\nthis is no font\n");
+  EXPECT_EQ(AddFontResource(Dir.Name("not-a-font.bdf")), 0);
+  EXPECT_EQ(AddFontResource(Dir.Name("missing.ttf")), 0);
+  EXPECT_EQ(AddFontResource(u""), 0);
 }
 
 }  // namespace

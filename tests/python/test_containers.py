@@ -256,6 +256,19 @@ def test_assoc_array_xml_round_trip(tmp_path):
         again.load_xml(tmp_path / "missing.xml")
 
 
+def test_assoc_array_save_replaces_the_file_through_a_link(tmp_path):
+    a = vyn.AssocArray()
+    a["k"] = "v"
+    target = tmp_path / "target.xml"
+    target.write_text("old")
+    link = tmp_path / "link.xml"
+    link.symlink_to(target)
+    a.save_xml(link, "x")
+    assert link.is_symlink() and vyn.AssocArray().load_xml(target, "x")
+    with pytest.raises(vyn.InOutError):
+        a.save_xml(tmp_path / "no such dir" / "a.xml")
+
+
 def test_assoc_array_currency_is_a_decimal():
     a = vyn.AssocArray()
     xml = ('<assocarray sig="VYNCSuite" vers="1.0" id=""><numentries val="1" />'

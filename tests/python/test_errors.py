@@ -16,12 +16,14 @@ import vyn
     ("ReadError", (vyn.StreamError,)),
     ("WriteError", (vyn.StreamError,)),
     ("StringListError", (vyn.Error,)),
+    ("InvalidGraphicError", (vyn.Error, ValueError)),
     ("VYNError", (vyn.Error,)),
     ("VYNDStructError", (vyn.VYNError,)),
     ("VYNStringlError", (vyn.VYNError,)),
     ("VYNColArrayError", (vyn.VYNError,)),
     ("VYNCpuIdError", (vyn.VYNError,)),
     ("VYNFileSysError", (vyn.VYNError,)),
+    ("VYNHtmlSupportError", (vyn.VYNError,)),
 ])
 def test_hierarchy(name, bases):
     cls = getattr(vyn, name)

@@ -84,6 +84,8 @@ int RunAssoc(std::span<const std::string> Args);
 int RunPassword(std::span<const std::string> Args);
 int RunSaveDialog(std::span<const std::string> Args);
 int RunDrawTest(std::span<const std::string> Args);
+int RunMarkers(std::span<const std::string> Args);
+int RunPrintTest(std::span<const std::string> Args);
 
 // ---- Arguments -------------------------------------------------------------------------------
 

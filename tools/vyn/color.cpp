@@ -1,7 +1,7 @@
 // vyn color and vyn palette: the colour unit on the command line.
 //
 //   vyn color NAME|HEX
-//   vyn palette PRESET|FILE [--size N] [--levels N]
+//   vyn palette PRESET|FILE [--size N] [--levels N] [--png FILE]
 //
 // vyn color prints a colour in every form the library knows: its 8-digit hexadecimal value
 // ($00BBGGRR, red in the low byte), its table name, its red, green and blue components, its HSI
@@ -18,10 +18,11 @@
 // --levels bands (default 0: every entry on its own). Any other argument is a palette FILE,
 // read as LoadFromFile reads it (with AdjustSize); with --size or --levels its entries serve as
 // the key colours of a new palette of --size entries (default: as many as the file has). A file
-// named like a preset is reached with a path ("./rainbow").
+// named like a preset is reached with a path ("./rainbow"). With --png FILE the palette is
+// written as a PNG strip instead (DrawPaletteStrip: entry 1 at the left) and nothing is printed.
 //
-// Exit codes: 0 printed; 1 the file cannot be read or standard output cannot be written; 2 bad
-// arguments.
+// Exit codes: 0 printed; 1 the file cannot be read, or standard output or the PNG file cannot be
+// written; 2 bad arguments.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@
 #include "vyn/platform/strings.h"
 
 #include "cli.h"
+#include "pictures.h"
 
 namespace vyn::cli {
 
@@ -201,7 +203,7 @@ int RunColor(std::span<const std::string> Args) {
 }
 
 int RunPalette(std::span<const std::string> Args) {
-  static constexpr OptionSpec kSpecs[] = {{"size", 0, true}, {"levels", 0, true}};
+  static constexpr OptionSpec kSpecs[] = {{"size", 0, true}, {"levels", 0, true}, {"png", 0, true}};
   const ParsedArgs Parsed = ParseArgs(Args, kSpecs);
   if (Parsed.Operands.size() != 1) throw UsageError{"takes one PRESET or FILE"};
   const std::string& Source = Parsed.Operands[0];
@@ -219,6 +221,9 @@ int RunPalette(std::span<const std::string> Args) {
       Palette.SetSize(Size > 0 ? Size : Palette.Size());
       Palette.FillByInterpolation(Levels, FileKeys);
     }
+  }
+  if (const std::string* Png = Parsed.Value("png")) {
+    return SavePicture(*DrawPaletteStrip(Palette), *Png);
   }
   return PrintPalette(Palette);
 }

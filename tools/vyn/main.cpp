@@ -166,7 +166,8 @@ constexpr Command kCommands[] = {
      "        ignored)\n"
      "  HEX   1 to 8 hexadecimal digits, optionally after $: $F0CAA6 is SkyBlue\n",
      "", &RunColor},
-    {"palette", "[--size N] [--levels N] PRESET|FILE", "print a colour palette file",
+    {"palette", "[--size N] [--levels N] [--png FILE] PRESET|FILE",
+     "print a colour palette file, or draw it as a strip",
      "Print a palette file as the library stores it: \"1 N\", then N colours as 8\n"
      "hexadecimal digits, lines ended by CR LF.\n"
      "  PRESET      Geo1, Geo2, Geo3, Rainbow, Circle, MorgenStemning or Contrast:\n"
@@ -176,7 +177,10 @@ constexpr Command kCommands[] = {
      "              reached with a path: ./rainbow)\n"
      "  --size N    entries, 1..1048576 (default 1000 for a preset, the file's\n"
      "              own for a file)\n"
-     "  --levels N  bands of equal colour, 0 for none (the default)\n",
+     "  --levels N  bands of equal colour, 0 for none (the default)\n"
+     "  --png FILE  write the palette as a PNG strip instead, entry 1 at the left,\n"
+     "              48 pixels high and at least 512 wide (at most 4096); FILE is\n"
+     "              written whole or not at all\n",
      kFile, &RunPalette},
     {"cpuinfo", "[--wait MS]", "identify the processor and measure its clock",
      "Print what the processor reports through CPUID: vendor, marketing name,\n"
@@ -289,6 +293,23 @@ constexpr Command kCommands[] = {
      "              file (300 pixels per inch)\n"
      "FILE is written whole or not at all; an existing FILE is replaced.\n",
      "", &RunDrawTest},
+    {"markers", "--png FILE [--scale N]", "draw a gallery of every marker symbol",
+     "Draw every marker code 0..51 and some character codes (65 A, 120 x,\n"
+     "176 the degree sign, 200 205 209 the digits 0 5 9), each as the library\n"
+     "makes it into a bitmap (CreateMarkAsBitmap: navy on white), magnified N\n"
+     "times in a lowered frame with its code below, and write the gallery as a\n"
+     "PNG file.\n"
+     "  --png FILE   the PNG file, written whole or not at all\n"
+     "  --scale N    magnification, 1..16 (default 4)\n",
+     "", &RunMarkers},
+    {"print-test", "--pdf FILE", "print a page of marker symbols and a framed caption",
+     "Print one A4 page at 300 pixels per inch into a PDF file: framed captions,\n"
+     "the marker gallery at scale 2 copied pixel for pixel (PrintBitmap), and every\n"
+     "marker code 0..51 drawn directly on the printer's canvas, where the pluses,\n"
+     "crosses and the checkerboard take their printer forms, with pens 1 and 3\n"
+     "pixels wide.\n"
+     "  --pdf FILE   the PDF file, written whole or not at all\n",
+     "", &RunPrintTest},
 };
 // clang-format on
 

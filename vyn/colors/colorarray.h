@@ -6,7 +6,7 @@
 //   TColorArray Palette(nullptr);                        // 1000 entries through the rainbow
 //   Palette.SetSize(256);
 //   Palette.FillByInterpolation(0, ColorArray_Geo1);     // every entry computed on its own
-//   Palette.FillByInterpolation(8, {0x000000, 0xFFFFFF});  // 8 bands from black to white
+//   Palette.FillByInterpolation(8, {0x000000, 0xFFFFFF});  // 9 bands from black to white
 //   Double Distance;
 //   Integer Ix = Palette.ColorToIndex(0x808080, Distance);
 //   Palette.StoreOnFile(1, 256, u"C:\\tmp\\gray.pal");   // true when written
@@ -84,7 +84,9 @@ class VYN_API TColorArray : public TChangeNotifier<TComponent> {
   // With N = Size, entry i (1..N) is InterpolateColor(key k, key k + 1, f) with
   //   b = i when DiscreteLevels <= 0, else c = round(i / N * DiscreteLevels) and
   //       b = round(c * (N / DiscreteLevels)) (halves to even), which quantises the palette into
-  //       DiscreteLevels bands of equal colour;
+  //       bands of equal colour: c runs 0..DiscreteLevels, so there are DiscreteLevels + 1 bands,
+  //       the first and the last about half as wide as the others (4 levels on 1000 entries
+  //       give bands of 125, 249, 251, 249 and 126 entries);
   //   k = truncate(H * (b - 1) / N), f = H * b / N - k (InterpolateColor clamps f to 0..1).
   // A position before the first key colour (b = 0 with H >= N, from DiscreteLevels > 0 and more
   // key colours than entries) takes k = 0 and f = 0, the first key colour. One key colour fills

@@ -263,7 +263,7 @@ TTextMetric TCanvas::TextMetrics() const {
   M.tmAveCharWidth = F.Glyph(U'x').Advance;
   M.tmMaxCharWidth = F.MaxAdvance;
   if (F.Loaded()) {
-    M.tmPitchAndFamily = TMPF_VECTOR;
+    if (F.Scalable) M.tmPitchAndFamily |= TMPF_VECTOR;
     if (!F.FixedPitch) M.tmPitchAndFamily |= TMPF_FIXED_PITCH;
     if (F.Sfnt) M.tmPitchAndFamily |= TMPF_TRUETYPE;
   }

@@ -155,12 +155,14 @@ class VYN_API TBrush : public TPersistent {
 // no style, ScreenPixelsPerInch.
 //
 // The face is the one fontconfig matches for the name and style (another installed family when
-// the name is not installed). Bold and italic take the family's bold and italic faces; a family
-// without them is emboldened or slanted. Underline and strike-out are drawn as bars at the
-// positions the face gives. Metrics are whole pixels: the face's ascender and descender at the em
-// size, each rounded up (so a positive height may give a cell a pixel taller), and each glyph's
-// advance rounded to the nearest pixel. Glyphs are hinted and anti-aliased. When no font can be
-// opened at all, text is measured 0 wide and paints nothing, and the cell keeps the em size.
+// the name is not installed); a scalable face of the family is preferred, and a family of bitmap
+// faces only (BDF, PCF) is drawn at its size nearest to Height. Bold and italic take the family's
+// bold and italic faces; a family without them is emboldened or slanted. Underline and strike-out
+// are drawn as bars at the positions the face gives. Metrics are whole pixels: the face's ascender
+// and descender at the em size, each rounded up (so a positive height may give a cell a pixel
+// taller), and each glyph's advance rounded to the nearest pixel. Glyphs are hinted and
+// anti-aliased. When no font can be opened at all, text is measured 0 wide and paints nothing, and
+// the cell keeps the em size.
 class VYN_API TFont : public TPersistent {
  public:
   TFont();
@@ -204,7 +206,8 @@ class VYN_API TFont : public TPersistent {
 };
 
 // The text metrics of a canvas font in pixels, as the platform reports them. tmPitchAndFamily
-// carries TMPF_TRUETYPE when the face is a TrueType or OpenType (sfnt) font.
+// carries TMPF_TRUETYPE when the face is a TrueType or OpenType (sfnt) font and TMPF_VECTOR when
+// it is scalable (not a bitmap font); without any font it is 0.
 struct TTextMetric {
   Integer tmHeight = 0;  // tmAscent + tmDescent
   Integer tmAscent = 0;

@@ -265,9 +265,13 @@ String GtkDialogError() {
 
 namespace {
 
-// The next line of In without its line end (LF or CR LF); false at the end of the input.
-bool ReadLine(std::istream& In, std::string& Line) {
-  if (!std::getline(In, Line)) return false;
+// The answer to the prompt just written to Out: the next line of In without its line end (LF or
+// CR LF). False at the end of the input, after ending the prompt's line on Out.
+bool ReadAnswer(std::istream& In, std::ostream& Out, std::string& Line) {
+  if (!std::getline(In, Line)) {
+    Out << '\n' << std::flush;
+    return false;
+  }
   if (!Line.empty() && Line.back() == '\r') Line.pop_back();
   return true;
 }
@@ -299,7 +303,7 @@ bool TTerminalSaveDialog::Run(TFileSaveDialog& Dialog, Cardinal& ErrorCode) {
   if (NTypes > 1) {
     for (;;) {
       FOut << "Type [" << Type << "]: " << std::flush;
-      if (!ReadLine(FIn, Line)) return false;
+      if (!ReadAnswer(FIn, FOut, Line)) return false;
       if (Line.empty()) break;
       char* End = nullptr;
       const long N = std::strtol(Line.c_str(), &End, 10);
@@ -314,7 +318,7 @@ bool TTerminalSaveDialog::Run(TFileSaveDialog& Dialog, Cardinal& ErrorCode) {
     }
   }
   FOut << "File name [" << StringToUtf8(View.FName) << "]: " << std::flush;
-  if (!ReadLine(FIn, Line)) return false;
+  if (!ReadAnswer(FIn, FOut, Line)) return false;
   String Name = Line.empty() ? View.FName : Utf8ToString(Line);
   if (Name.empty()) return false;
   if (HoldsControlCharacter(Name)) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <tuple>
@@ -21,6 +22,7 @@ struct TSizedFont::TFace {
   FT_Face Face = nullptr;
   bool Embolden = false;  // the family has no bold face: bold is made from the regular one
   bool Slant = false;     // likewise for italic
+  bool Bitmap = false;    // a face of fixed bitmap sizes only (BDF, PCF, bitmap-only sfnt)
   ~TFace() {
     if (Face != nullptr) FT_Done_Face(Face);
   }
@@ -38,10 +40,15 @@ Integer Round26(FT_Pos V) {
 // The face file fontconfig chooses for a family and style.
 struct TFaceFile {
   std::string Path;
+  std::string Family;  // the face's first family name
   int Index = 0;
   bool Embolden = false;
   bool Slant = false;
 };
+
+bool SameFamily(const std::string& A, const char* B) {
+  return SameTextAscii(Utf8ToString(A), Utf8ToString(B));
+}
 
 class TEngine {
  public:
@@ -59,13 +66,27 @@ class TEngine {
 
   const TSizedFont& Find(const String& Name, TFontStyles Style, Integer Height) {
     const bool Bold = Style.Contains(fsBold), Italic = Style.Contains(fsItalic);
-    const auto Key = std::make_tuple(StringToUtf8(Name), Bold, Italic, Height);
+    const auto Key = std::make_tuple(StringToUtf8(Name), Bold, Italic, Height, FGeneration);
     auto It = FSized.find(Key);
     if (It != FSized.end()) return *It->second;
     const TFaceFile File = Match(std::get<0>(Key), Bold, Italic);
     auto Face = Open(File, Height);
     auto Sized = std::make_unique<TSizedFont>(std::move(Face), Height);
     return *FSized.emplace(Key, std::move(Sized)).first->second;
+  }
+
+  // Adds the faces of a font file to the fonts this process sees; the number added.
+  Integer AddFile(const std::string& Path) {
+    if (FConfig == nullptr) return 0;
+    FcFontSet* Before = FcConfigGetFonts(FConfig, FcSetApplication);
+    const int Old = Before != nullptr ? Before->nfont : 0;
+    if (FcConfigAppFontAddFile(FConfig, reinterpret_cast<const FcChar8*>(Path.c_str())) == 0) {
+      return 0;
+    }
+    FcFontSet* After = FcConfigGetFonts(FConfig, FcSetApplication);
+    const int Added = (After != nullptr ? After->nfont : 0) - Old;
+    if (Added > 0) ++FGeneration;  // names are matched anew from now on
+    return Added;
   }
 
   std::vector<String> Families() {
@@ -97,20 +118,35 @@ class TEngine {
   }
 
  private:
+  // A scalable face of the family, or when the family has none, its bitmap face; failing both,
+  // the scalable face fontconfig offers in its place.
   TFaceFile Match(const std::string& Family, bool Bold, bool Italic) {
+    TFaceFile File = Match(Family, Bold, Italic, true);
+    if (!File.Path.empty() && !SameFamily(Family, File.Family.c_str())) {
+      TFaceFile Any = Match(Family, Bold, Italic, false);
+      if (!Any.Path.empty() && SameFamily(Family, Any.Family.c_str())) File = std::move(Any);
+    }
+    return File;
+  }
+
+  TFaceFile Match(const std::string& Family, bool Bold, bool Italic, bool Scalable) {
     TFaceFile File;
     if (FConfig == nullptr) return File;
     FcPattern* Pattern = FcPatternCreate();
     FcPatternAddString(Pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Family.c_str()));
     FcPatternAddInteger(Pattern, FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(Pattern, FC_SLANT, Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(Pattern, FC_SCALABLE, FcTrue);
+    if (Scalable) FcPatternAddBool(Pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(FConfig, Pattern, FcMatchPattern);
     FcDefaultSubstitute(Pattern);
     FcResult Result = FcResultNoMatch;
     FcPattern* Found = FcFontMatch(FConfig, Pattern, &Result);
     if (Found != nullptr) {
       FcChar8* Path = nullptr;
+      FcChar8* Name = nullptr;
+      if (FcPatternGetString(Found, FC_FAMILY, 0, &Name) == FcResultMatch) {
+        File.Family = reinterpret_cast<const char*>(Name);
+      }
       int Index = 0, Weight = FC_WEIGHT_REGULAR, Slant = FC_SLANT_ROMAN;
       if (FcPatternGetString(Found, FC_FILE, 0, &Path) == FcResultMatch) {
         File.Path = reinterpret_cast<const char*>(Path);
@@ -137,7 +173,11 @@ class TEngine {
     Face->Embolden = File.Embolden;
     Face->Slant = File.Slant;
     FT_Error Error;
-    if (Height < 0) {
+    if (!FT_IS_SCALABLE(Face->Face)) {
+      if (Face->Face->num_fixed_sizes < 1) return nullptr;
+      Face->Bitmap = true;
+      Error = FT_Select_Size(Face->Face, NearestStrike(Face->Face, Height));
+    } else if (Height < 0) {
       Error = FT_Set_Pixel_Sizes(Face->Face, 0, static_cast<FT_UInt>(-Height));
     } else {
       FT_Size_RequestRec Request{};
@@ -149,9 +189,29 @@ class TEngine {
     return Face;
   }
 
+  // The strike of a bitmap face whose em size (Height < 0) or cell height (Height > 0) comes
+  // nearest to Height; of two as near, the smaller.
+  static FT_Int NearestStrike(FT_Face Face, Integer Height) {
+    FT_Int Best = 0;
+    long BestGap = -1, BestSize = 0;
+    for (FT_Int I = 0; I < Face->num_fixed_sizes; ++I) {
+      const FT_Bitmap_Size& S = Face->available_sizes[I];
+      const long Size = Height < 0 ? (S.y_ppem + 32) >> 6 : S.height;
+      const long Gap = std::labs(Size - std::labs(Height));
+      if (BestGap < 0 || Gap < BestGap || (Gap == BestGap && Size < BestSize)) {
+        Best = I;
+        BestGap = Gap;
+        BestSize = Size;
+      }
+    }
+    return Best;
+  }
+
   FT_Library FLibrary = nullptr;
   FcConfig* FConfig = nullptr;
-  std::map<std::tuple<std::string, bool, bool, Integer>, std::unique_ptr<TSizedFont>> FSized;
+  Integer FGeneration = 0;  // counts the font files added; part of every key
+  std::map<std::tuple<std::string, bool, bool, Integer, Integer>, std::unique_ptr<TSizedFont>>
+      FSized;
 };
 
 TEngine& Engine() {
@@ -178,6 +238,7 @@ TSizedFont::TSizedFont(std::unique_ptr<TFace> Face, Integer Height)
   ExternalLeading = std::max<Integer>(0, Round26(M.height) - Ascent - Descent);
   MaxAdvance = static_cast<Integer>((M.max_advance + 63) >> 6);
   Sfnt = FT_IS_SFNT(F);
+  Scalable = !FFace->Bitmap;
   FixedPitch = FT_IS_FIXED_WIDTH(F);
   const FT_Fixed YScale = M.y_scale;
   UnderlineThickness = std::max(1, Round26(FT_MulFix(F->underline_thickness, YScale)));
@@ -212,7 +273,8 @@ const TGlyph& TSizedFont::Render(char32_t C) const {
   if (FFace != nullptr) {
     const FT_Face F = FFace->Face;
     const FT_UInt Index = FT_Get_Char_Index(F, C);
-    if (FT_Load_Glyph(F, Index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
+    const FT_Int32 Load = FFace->Bitmap ? FT_LOAD_DEFAULT : FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
+    if (FT_Load_Glyph(F, Index, Load) == 0) {
       FT_GlyphSlot Slot = F->glyph;
       if (FFace->Slant) FT_GlyphSlot_Oblique(Slot);
       if (FFace->Embolden) FT_GlyphSlot_Embolden(Slot);
@@ -226,7 +288,14 @@ const TGlyph& TSizedFont::Render(char32_t C) const {
         G->Coverage.resize(static_cast<std::size_t>(B.width) * B.rows);
         for (unsigned Row = 0; Row < B.rows; ++Row) {
           const unsigned char* Src = B.buffer + static_cast<std::ptrdiff_t>(Row) * B.pitch;
-          std::copy_n(Src, B.width, G->Coverage.data() + static_cast<std::size_t>(Row) * B.width);
+          std::uint8_t* Dst = G->Coverage.data() + static_cast<std::size_t>(Row) * B.width;
+          if (B.pixel_mode == FT_PIXEL_MODE_MONO) {  // a bitmap face's glyph: one bit a pixel
+            for (unsigned Col = 0; Col < B.width; ++Col) {
+              Dst[Col] = (Src[Col >> 3] & (0x80 >> (Col & 7))) != 0 ? 255 : 0;
+            }
+          } else {
+            std::copy_n(Src, B.width, Dst);
+          }
         }
       }
       G->Advance = Round26(Slot->advance.x);
@@ -239,6 +308,10 @@ const TGlyph& TSizedFont::Render(char32_t C) const {
 
 const TSizedFont& FindSizedFont(const String& Name, TFontStyles Style, Integer Height) {
   return Engine().Find(Name, Style, Height);
+}
+
+Integer AddFontFile(const std::string& HostPath) {
+  return Engine().AddFile(HostPath);
 }
 
 std::vector<String> InstalledFontFamilies() {

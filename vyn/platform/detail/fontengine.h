@@ -44,6 +44,7 @@ class TSizedFont {
   Integer ExternalLeading = 0;
   Integer MaxAdvance = 0;
   bool Sfnt = false;         // TrueType or OpenType
+  bool Scalable = false;     // false: a face of fixed bitmap sizes, drawn at its nearest size
   bool FixedPitch = false;   // every glyph has the same advance
   Integer UnderlineTop = 0;  // rows below the baseline
   Integer UnderlineThickness = 1;
@@ -59,8 +60,14 @@ class TSizedFont {
 };
 
 // The face for a family name and style at Height pixels (the TFont sign rule: negative the em
-// size, positive the cell height; never 0). Found once per combination and kept.
+// size, positive the cell height; never 0). Found once per combination and kept. A scalable face
+// of the family is preferred; a family of bitmap faces only is drawn at the size of its strike
+// nearest to Height.
 const TSizedFont& FindSizedFont(const String& Name, TFontStyles Style, Integer Height);
+
+// Makes the faces of the font file at HostPath known to the engine; the number of faces added
+// (0 when the file holds none or cannot be read). Names are matched anew from then on.
+Integer AddFontFile(const std::string& HostPath);
 
 // The installed font families (fontconfig), sorted without regard to ASCII case, each once.
 std::vector<String> InstalledFontFamilies();
