@@ -48,16 +48,21 @@ grep -q '^\[' out.txt && fail "demo: progress lines without a terminal"
 [ -s "$Page" ] || fail "demo: no page"
 
 # Every step and every file it writes; no tag left unfilled; the texts escaped.
-for Id in numbers table featmatrix assocarray patterns checksums colors page; do
+for Id in numbers table featmatrix assocarray patterns checksums colors markers palettes label \
+  print page; do
   grep -q "<section id=\"$Id\">" "$Page" || fail "page: no step $Id"
 done
-for F in elements.xml samples.txt settings.xml check.txt spectrum.png template.html; do
+for F in elements.xml samples.txt settings.xml check.txt spectrum.png markers.png rainbow.pal \
+  labels.xml label.png page.pdf template.html; do
   [ -s "$WORK/out/sub/$F" ] || fail "demo: no $F"
 done
 grep -q '<#' "$Page" && fail "page: a template tag is left: $(grep -o '<#[^>]*>' "$Page" | head -3)"
 grep -q 'Run 1 &lt;draft&gt;' "$Page" || fail "page: the assoc array's text is not escaped"
 grep -q '<draft>' "$Page" && fail "page: a text went into the page unescaped"
 grep -q 'CBF43926' "$Page" || fail "page: no CRC-32 of the check file"
+grep -q '&quot;Peak &lt;A&gt; &amp; B&quot;' "$Page" || fail "page: the label's caption did not come back"
+[ "$(pdfinfo "$WORK/out/sub/page.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')" = 1 ] ||
+  fail "demo: page.pdf is not a PDF of one page"
 
 # ---- Every picture loads in Chromium, and the check sees a missing one.
 Count=$(pictures "$WORK/out/sub" | wc -l)

@@ -82,9 +82,18 @@ std::string TDemoStep::ValueText(double Value) {
   return StringToUtf8(FloatToStr(Value));
 }
 
-void TDemoStep::AddPicture(std::string Caption, std::string File) {
+void TDemoStep::AddPicture(std::string Caption, std::string File, int Width) {
   TDemoExhibit E;
   E.Kind = TDemoExhibit::Picture;
+  E.Caption = std::move(Caption);
+  E.File = std::move(File);
+  E.Width = Width;
+  Exhibits.push_back(std::move(E));
+}
+
+void TDemoStep::AddLink(std::string Caption, std::string File) {
+  TDemoExhibit E;
+  E.Kind = TDemoExhibit::Link;
   E.Caption = std::move(Caption);
   E.File = std::move(File);
   Exhibits.push_back(std::move(E));
@@ -170,6 +179,10 @@ constexpr TStepEntry kSteps[] = {
     {"patterns", &StepPatterns},
     {"checksums", &StepChecksums},
     {"colours", &StepColors},
+    {"markers", &StepMarkers},
+    {"palettes", &StepPalettes},
+    {"label", &StepLabel},
+    {"print", &StepPrint},
 };
 // clang-format on
 

@@ -36,12 +36,13 @@ struct TDemoLine {
 
 // What a step shows beside its calls.
 struct TDemoExhibit {
-  enum TKind { Picture, Table, Text, Swatches };
+  enum TKind { Picture, Table, Text, Swatches, Link };
   TKind Kind = Text;
   std::string Caption;
-  std::string File;                            // Picture: the image; Text: the file it shows
-  std::vector<std::vector<std::string>> Rows;  // Table: the first row is the header
-  std::string Body;                            // Text: the excerpt
+  std::string File;  // Picture: the image; Text: the file it shows; Link: the file
+  int Width = 0;     // Picture: the width to show it at; 0 for its own
+  std::vector<std::vector<std::string>> Rows;          // Table: the first row is the header
+  std::string Body;                                    // Text: the excerpt
   std::vector<std::pair<std::string, TColor>> Colors;  // Swatches: label and colour
 };
 
@@ -64,7 +65,9 @@ struct TDemoStep {
     Lines.push_back({Code, What, true, true});
   }
 
-  void AddPicture(std::string Caption, std::string File);
+  // The picture File (in the output directory), shown Width pixels wide (0: its own width).
+  void AddPicture(std::string Caption, std::string File, int Width = 0);
+  void AddLink(std::string Caption, std::string File);
   void AddTable(std::string Caption, std::vector<std::vector<std::string>> Rows);
   // The text file File (in the output directory) shown as text, its first MaxLines lines.
   void AddFileText(std::string Caption, std::string File, const std::string& Text,
@@ -129,6 +132,10 @@ void StepAssocArray(TDemoTour& Tour);
 void StepPatterns(TDemoTour& Tour);
 void StepChecksums(TDemoTour& Tour);
 void StepColors(TDemoTour& Tour);
+void StepMarkers(TDemoTour& Tour);
+void StepPalettes(TDemoTour& Tour);
+void StepLabel(TDemoTour& Tour);
+void StepPrint(TDemoTour& Tour);
 // The last step: the page of every step before it, index.html, made by THtmlProducer from the
 // template template.html; returns the host path of the page.
 std::string StepPage(TDemoTour& Tour);

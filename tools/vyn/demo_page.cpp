@@ -122,6 +122,11 @@ std::string LaidOut(std::string_view Code) {
       NewLine();
     }
     Text += C;
+    if (Parens == 0 && C == '}') {  // a statement after the block starts a line of its own
+      const std::size_t Next = Code.find_first_not_of(' ', I + 1);
+      if (Next != std::string_view::npos && Code[Next] != ';' && Code[Next] != ')') NewLine();
+      continue;
+    }
     if (Parens == 0 && C == '{') {
       ++Braces;
       NewLine();
@@ -145,7 +150,11 @@ std::string ExhibitHtml(const TDemoExhibit& X) {
   switch (X.Kind) {
     case TDemoExhibit::Picture:
       H += "<figcaption>" + Html(X.Caption) + "</figcaption><img src=\"" + Html(X.File) +
-           "\" alt=\"" + Html(X.Caption) + "\">";
+           "\" alt=\"" + Html(X.Caption) + "\"" +
+           (X.Width > 0 ? " width=\"" + std::to_string(X.Width) + "\"" : std::string()) + ">";
+      break;
+    case TDemoExhibit::Link:
+      H += "<figcaption><a href=\"" + Html(X.File) + "\">" + Html(X.Caption) + "</a></figcaption>";
       break;
     case TDemoExhibit::Table:
       H += "<figcaption>" + Html(X.Caption) + "</figcaption><table class=\"data\">";
