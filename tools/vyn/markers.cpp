@@ -5,8 +5,8 @@
 //
 // markers writes the marker gallery (pictures.h): every marker code 0..51 and some character
 // codes, each with its number, magnified N times (default 4, 1..16).
-// print-test prints one A4 page at 300 pixels per inch: a framed caption, the gallery at scale
-// 2 copied onto the page with PrintBitmap (one bitmap pixel to one printer pixel), and the
+// print-test prints one A4 page at 300 pixels per inch: captions as text labels, the gallery at
+// scale 2 copied onto the page with PrintBitmap (one bitmap pixel to one printer pixel), and the
 // marker codes drawn directly on the printer's canvas, where the pluses, crosses and the
 // checkerboard take their printer forms, once with a pen 1 pixel wide and once 3 pixels wide.
 // Exit codes: 0 written; 1 the file cannot be written; 2 bad arguments.
@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "vyn/graphics/textlabel.h"
 #include "vyn/platform/paths.h"
 #include "vyn/platform/printer.h"
 #include "vyn/platform/strings.h"
@@ -30,20 +31,29 @@ constexpr TColor kInk = 0x202020;
 constexpr Integer kPrintGalleryScale = 2;
 constexpr Integer kPageMargin = 150;  // half an inch at 300 pixels per inch
 
-// The caption in a raised frame at (X, Y), in points as they look on the screen; the bottom of
-// the frame.
-Integer FramedCaption(TCanvas& C, Integer X, Integer Y, Integer Points, const String& Text) {
-  C.Font().SetName(DefaultFontName);
-  SetCanvasFontSizeScaled(&C, Points);
-  C.Font().SetStyle({fsBold});
-  C.Font().SetColor(kInk);
-  C.Brush().SetStyle(bsClear);
-  const Integer W = C.TextWidth(Text), H = C.TextHeight(Text), Pad = H / 2;
-  C.TextOut(X + Pad, Y + Pad, Text);
+// The caption as a text label at (X, Y), its top-left corner, in points as they look on the
+// screen: a box with a shadow for the title (Points >= 14), a plain box otherwise. Returns the
+// bottom of the label.
+Integer Caption(TCanvas& C, Integer X, Integer Y, Integer Points, const String& Text) {
+  TCustomTextLabel Label;
+  Label.SetTxtLblCaption(Text);
+  Label.SetTxtLblPosX(X);
+  Label.SetTxtLblPosY(Y);
+  Label.SetTxtLblAlignment(taLeftJustify);
+  Label.SetTxtLblVertAlignment(vaTop);
+  Label.SetTxtLblColorBkg(0xF4ECE0);
+  Label.SetTxtLblColorBrd(kInk);
+  Label.SetTxtLblMode(Points >= 14 ? tlShadow : tlBox);
+  Label.SetTxtLblShadowDx(12);
+  Label.SetTxtLblShadowDy(12);
+  TFont Font;
+  Font.SetName(DefaultFontName);
+  Font.SetSize(Points);
+  Font.SetStyle({fsBold});
+  Font.SetColor(kInk);
+  Label.SetTxtLblFont(Font);
   C.Pen().SetWidth(1);
-  DrawFrame(&C, fsRaised, X, Y, X + W + 2 * Pad, Y + H + 2 * Pad, clGray, 0x404040, clWhite,
-            0xE0E0E0, kInk);
-  return Y + H + 2 * Pad;
+  return DrawTextLabel(C, Label).Bottom;
 }
 
 // Row of every marker code 0..51 on the printer's canvas with the pen Width pixels wide, 13 to
@@ -73,19 +83,18 @@ Integer PrintMarkerRows(TCanvas& C, Integer Left, Integer Top, Integer Width) {
 
 void PrintPage(TPrinter& P) {
   TCanvas& C = *P.Canvas();
-  Integer Y = FramedCaption(C, kPageMargin, kPageMargin, 16,
-                            u"vyn print-test: marker symbols on the printer");
+  Integer Y =
+      Caption(C, kPageMargin, kPageMargin, 16, u"vyn print-test: marker symbols on the printer");
   Y += 60;
-  FramedCaption(C, kPageMargin, Y, 10, u"PrintBitmap: the gallery at scale 2, pixel for pixel");
+  Caption(C, kPageMargin, Y, 10, u"PrintBitmap: the gallery at scale 2, pixel for pixel");
   Y += 100;
   const std::unique_ptr<TBitmap> Gallery = DrawMarkerGallery(kPrintGalleryScale);
   PrintBitmap(Gallery.get(), kPageMargin, Y);
   Y += Gallery->Height() + 60;
   for (const Integer Width : {1, 3}) {
-    Y = FramedCaption(
-        C, kPageMargin, Y, 10,
-        Utf8ToString("Directly on the printer's canvas, pen " + std::to_string(Width) + " pixel" +
-                     (Width > 1 ? "s" : "") + " wide"));
+    Y = Caption(C, kPageMargin, Y, 10,
+                Utf8ToString("Directly on the printer's canvas, pen " + std::to_string(Width) +
+                             " pixel" + (Width > 1 ? "s" : "") + " wide"));
     Y = PrintMarkerRows(C, kPageMargin, Y + 30, Width) + 60;
   }
 }

@@ -2,6 +2,7 @@
 #include "pictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,59 @@ std::unique_ptr<TBitmap> DrawPaletteStrip(const TColorArray& Palette, Integer He
     C.FillRect({static_cast<Integer>(X), 0, static_cast<Integer>(X + 1), Height});
   }
   return Strip;
+}
+
+TRect DrawTextLabel(TCanvas& C, const TCustomTextLabel& Label) {
+  if (!Label.Visible() || Label.Mode() == tlOff) return {};
+  std::vector<String> Lines;
+  for (std::size_t Start = 0;;) {
+    const std::size_t End = Label.Caption().find(u'\n', Start);
+    Lines.push_back(Label.Caption().substr(Start, End - Start));
+    if (End == String::npos) break;
+    Start = End + 1;
+  }
+  C.Font().Assign(&Label.Font());
+  const Integer LineHeight = C.TextHeight(u"Ag");
+  const Integer Pad = LineHeight / 4;
+  Integer Width = 0;
+  for (const String& L : Lines) Width = std::max(Width, C.TextWidth(L));
+  const Integer BoxW = Width + 2 * Pad;
+  const Integer BoxH = static_cast<Integer>(Lines.size()) * LineHeight + 2 * Pad;
+  const auto X = static_cast<Integer>(std::lround(Label.PosX()));
+  const auto Y = static_cast<Integer>(std::lround(Label.PosY()));
+  const Integer Left = Label.Alignment() == taLeftJustify    ? X
+                       : Label.Alignment() == taRightJustify ? X - BoxW
+                                                             : X - BoxW / 2;
+  const Integer Top = Label.VertAlignment() == vaTop      ? Y
+                      : Label.VertAlignment() == vaCenter ? Y - BoxH / 2
+                                                          : Y - BoxH;
+  const TRect Box{Left, Top, Left + BoxW, Top + BoxH};
+  if (Label.Mode() == tlShadow) {
+    C.Brush().SetColor(Label.ColorShadow());
+    C.FillRect({Box.Left + Label.ShadowDx(), Box.Top + Label.ShadowDy(),
+                Box.Right + Label.ShadowDx(), Box.Bottom + Label.ShadowDy()});
+  }
+  if (!Label.Transparent()) {
+    C.Brush().SetColor(Label.ColorBkg());
+    C.FillRect(Box);
+  }
+  C.Pen().SetColor(Label.ColorBrd());
+  if (Label.Mode() == tlBox || Label.Mode() == tlShadow) {
+    DrawRectangle(&C, Box.Left, Box.Top, Box.Right - 1, Box.Bottom - 1);
+  } else if (Label.Mode() == tlUnderline) {
+    C.MoveTo(Box.Left, Box.Bottom - 1);
+    C.LineTo(Box.Right, Box.Bottom - 1);
+  }
+  C.Brush().SetStyle(bsClear);
+  for (std::size_t I = 0; I < Lines.size(); ++I) {
+    const Integer W = C.TextWidth(Lines[I]);
+    const Integer LineX = Label.Alignment() == taLeftJustify    ? Box.Left + Pad
+                          : Label.Alignment() == taRightJustify ? Box.Right - Pad - W
+                                                                : Box.Left + (BoxW - W) / 2;
+    C.TextOut(LineX, Box.Top + Pad + static_cast<Integer>(I) * LineHeight, Lines[I]);
+  }
+  C.Brush().SetStyle(bsSolid);
+  return Box;
 }
 
 int SavePicture(const TBitmap& Picture, const std::string& Png) {

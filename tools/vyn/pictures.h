@@ -9,6 +9,7 @@
 #include <string>
 
 #include "vyn/colors/colorarray.h"
+#include "vyn/graphics/textlabel.h"
 #include "vyn/platform/bitmap.h"
 #include "vyn/platform/types.h"
 
@@ -34,6 +35,15 @@ inline constexpr Integer kMaxStripWidth = 4096;
 inline constexpr Integer kDefaultStripHeight = 48;
 std::unique_ptr<TBitmap> DrawPaletteStrip(const TColorArray& Palette,
                                           Integer Height = kDefaultStripHeight);
+
+// Draws Label on C as a chart draws a text label, its position taken as pixels: each line of the
+// caption (line feeds break it) in the label's font, placed by the alignments (taLeftJustify: the
+// left edge at PosX, taCenter: the middle, taRightJustify: the right edge; vaTop: the top at
+// PosY, vaCenter: the middle, vaBottom: the bottom) on the background colour unless the label is
+// transparent, and framed by its mode: tlsimple without a frame, tlBox with a border,
+// tlUnderline with a line below, tlShadow with a border and a shadow shifted by the shadow
+// offsets. An invisible label and the mode tlOff draw nothing. Returns the box the label covers.
+TRect DrawTextLabel(TCanvas& C, const TCustomTextLabel& Label);
 
 // Writes Picture as a PNG file to the host path Png (replacing it only once written whole):
 // kExitOk, or kExitFailure after "vyn CMD: Png: REASON" when it cannot.

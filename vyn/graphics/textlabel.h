@@ -162,16 +162,18 @@ class VYN_API TCustomTextLabel : public TChangeNotifier<TPersistent> {
   //                style as the xmlFontStyle names it lists always (unknown names are skipped,
   //                so the empty list is no style)
   //   /custtextlbl the end of the element
-  // and every other tag is skipped. Names of the enumerations must match exactly (case counts); a
-  // name that matches none leaves the setting as it was. Settings that the element does not
-  // mention keep their values.
+  // and every other tag is skipped with its content (a comment "<!-- -->" is such a tag, so it
+  // takes the tag after it as its content). Names of the enumerations must match exactly (case
+  // counts); a name that matches none leaves the setting as it was. Settings that the element does
+  // not mention keep their values.
   //
   // Attribute values: the first name=value pair of the attribute text whose name equals the
   // wanted one with ASCII case folded (ScanForXMLAttrib, streams/tagreader.h); a missing attribute
   // reads as the empty value, and the empty value as 0 in every conversion.
   // - number: the grammar of ScanStreamFPNum (streams/primitives.h) with the exponent allowed and
   //   "." or "," as the separator, over the characters of the value, its end taken as the end of
-  //   the stream; clamped to +-uc_MaxDouble; a rejected text is 0 ("1e" is rejected).
+  //   the stream; clamped to +-uc_MaxDouble; a rejected text is 0 ("1e" is rejected). A
+  //   character beyond one byte is an ordinary non-number character there, never its low byte.
   // - hexadecimal: ParseHexNumber (text/search.h) from the first character: blanks skipped, a "$"
   //   only as the very first character, then hexadecimal digits of either case, kept modulo 2^32.
   // - integer: blanks skipped, an optional "-" or "+", then decimal digits up to the first other
