@@ -1,7 +1,7 @@
 // vyn demo: the steps that draw: marker symbols, the preset palettes, a text label and a printed
-// page. The marker gallery and the palette strips are the tool's own pictures (pictures.h), which
-// the steps call as the markers and palette commands do. File(NAME) stands for the file NAME in
-// the tour's output directory.
+// page. The marker gallery, the palette strips and the drawn label are the tool's own pictures
+// (pictures.h), which the steps call as the markers, palette and print-test commands do. File(NAME)
+// stands for the file NAME in the tour's output directory.
 #include <memory>
 #include <span>
 #include <string>
@@ -86,7 +86,8 @@ void StepLabel(TDemoTour& Tour) {
       "TCustomTextLabel holds what a chart needs to place a caption: its position in the "
       "chart's coordinates, colours, frame, alignment and font. It writes itself as a "
       "custtextlbl element into a text file and reads itself back, markup characters "
-      "included. Drawn here on a bitmap as an application would draw it.");
+      "included. The picture is the tool's DrawTextLabel, which draws a label as a chart does, "
+      "its position taken as pixels.");
   VYN_DEMO_RUN(S, TCustomTextLabel Label);
   VYN_DEMO_RUN(S, Label.SetTxtLblCaption(u"Peak <A> & B"));
   VYN_DEMO_RUN(S, Label.SetTxtLblPosX(412.5); Label.SetTxtLblPosY(-0.25));
@@ -107,18 +108,14 @@ void StepLabel(TDemoTour& Tour) {
   VYN_DEMO_SHOW(S, Back.Caption());
   VYN_DEMO_SHOW(S, Back.PosX());
   VYN_DEMO_SHOW(S, Back.Font().Size());
+  VYN_DEMO_RUN(S, Back.SetTxtLblPosX(120); Back.SetTxtLblPosY(52));
+  VYN_DEMO_RUN(S, Back.SetTxtLblMode(tlShadow); Back.SetTxtLblShadowDx(4);
+               Back.SetTxtLblShadowDy(4));
   VYN_DEMO_RUN(S, TBitmap Shown);
-  VYN_DEMO_RUN(S, TCanvas& C = *Shown.Canvas());
-  VYN_DEMO_RUN(S, C.Font().Assign(&Back.Font()));
-  VYN_DEMO_RUN(S,
-               Shown.SetSize(C.TextWidth(Back.Caption()) + 24, C.TextHeight(Back.Caption()) + 16));
-  VYN_DEMO_RUN(S, C.Brush().SetColor(Back.ColorBkg());
-               C.FillRect({0, 0, Shown.Width(), Shown.Height()}));
-  VYN_DEMO_RUN(S, C.TextOut(12, 8, Back.Caption()));
-  VYN_DEMO_RUN(S, DrawFrame(&C, fsRaised, 0, 0, Shown.Width() - 1, Shown.Height() - 1, clGray,
-                            0x404040, clWhite, 0xE0E0E0, Back.ColorBrd()));
+  VYN_DEMO_RUN(S, Shown.SetSize(240, 64));
+  VYN_DEMO_RUN(S, DrawTextLabel(*Shown.Canvas(), Back));
   VYN_DEMO_RUN(S, Shown.SaveToFile(File("label.png")));
-  S.AddPicture("The label read back, drawn with its font and colours", "label.png");
+  S.AddPicture("The label read back, with a shadow, drawn by DrawTextLabel", "label.png");
   S.AddFileText("labels.xml", "labels.xml", Tour.FileText("labels.xml"));
 }
 
