@@ -24,7 +24,6 @@
 #include <iterator>
 #include <memory>
 #include <span>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <typeinfo>
@@ -146,6 +145,20 @@ TDemoStep& TDemoTour::Begin(std::string Id, std::string Title, std::string Unit,
   return FSteps.back();
 }
 
+std::size_t TDemoTour::Calls() const {
+  std::size_t N = 0;
+  for (const TDemoStep& S : FSteps) N += S.Lines.size();
+  return N;
+}
+
+std::size_t TDemoTour::Pictures() const {
+  std::size_t N = 0;
+  for (const TDemoStep& S : FSteps) {
+    for (const TDemoExhibit& X : S.Exhibits) N += X.Kind == TDemoExhibit::Picture;
+  }
+  return N;
+}
+
 std::string TDemoTour::FileText(const std::string& Name) const {
   std::ifstream In(HostFile(Name), std::ios::binary);
   if (!In) throw TDemoFault("cannot read back " + HostFile(Name));
@@ -258,14 +271,9 @@ int RunDemo(std::span<const std::string> Args) {
     return kExitFailure;
   }
 
-  std::size_t Calls = 0, Pictures = 0;
-  for (const TDemoStep& S : Tour.Steps()) {
-    Calls += S.Lines.size();
-    for (const TDemoExhibit& X : S.Exhibits) Pictures += X.Kind == TDemoExhibit::Picture;
-  }
   if (!Terminal) {
-    Out("vyn demo: " + Plural(Tour.Steps().size(), "step") + ", " + Plural(Calls, "call") + ", " +
-        Plural(Pictures, "picture") + " in " + Dir + "\n");
+    Out("vyn demo: " + Plural(Tour.Steps().size(), "step") + ", " + Plural(Tour.Calls(), "call") +
+        ", " + Plural(Tour.Pictures(), "picture") + " in " + Dir + "\n");
   }
   Out("page: " + Page + "\n");
   return kExitOk;

@@ -13,10 +13,12 @@
 //   }
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "vyn/platform/exceptions.h"
@@ -116,6 +118,9 @@ class TDemoTour {
   std::string FileText(const std::string& Name) const;
 
   const std::vector<TDemoStep>& Steps() const { return FSteps; }
+  // The lines and the pictures of every step so far.
+  std::size_t Calls() const;
+  std::size_t Pictures() const;
   TDemoStep& Current() { return FSteps.back(); }
 
  private:

@@ -222,19 +222,10 @@ std::string TagText(const TDemoTour& Tour, std::u16string_view Name, std::u16str
     return H;
   }
   if (Name == u"count") {
-    std::size_t N = 0;
-    for (const TDemoStep& S : Steps) {
-      if (Params == u"steps") {
-        ++N;
-      } else if (Params == u"calls") {
-        N += S.Lines.size();
-      } else if (Params == u"pictures") {
-        for (const TDemoExhibit& X : S.Exhibits) N += X.Kind == TDemoExhibit::Picture;
-      } else {
-        throw TDemoFault("the template counts unknown things: " + StringToUtf8(String(Params)));
-      }
-    }
-    return std::to_string(N);
+    if (Params == u"steps") return std::to_string(Steps.size());
+    if (Params == u"calls") return std::to_string(Tour.Calls());
+    if (Params == u"pictures") return std::to_string(Tour.Pictures());
+    throw TDemoFault("the template counts unknown things: " + StringToUtf8(String(Params)));
   }
   throw TDemoFault("the template has an unknown tag: " + StringToUtf8(String(Name)));
 }
