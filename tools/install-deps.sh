@@ -6,7 +6,7 @@ set -euo pipefail
 # One group per line: building and testing; the library's platform layer; the Python module;
 # benchmark peers.
 packages=(
-  cmake ninja-build g++ pkg-config python3 x11-common libgtest-dev libbenchmark-dev
+  cmake ninja-build g++ pkg-config python3 x11-common libgtest-dev libbenchmark-dev chromium
   libfreetype-dev libfontconfig1-dev libpng-dev libcairo2-dev fonts-dejavu-core poppler-utils
   libglib2.0-dev libgtk-3-dev xvfb xdotool
   python3-pybind11 python3-dev python3-pytest python3-numpy

@@ -55,6 +55,7 @@ struct Command {
 std::span<const Command> Commands();
 
 // The commands, one file each.
+int RunDemo(std::span<const std::string> Args);
 int RunInfo(std::span<const std::string> Args);
 int RunFormat(std::span<const std::string> Args);
 int RunSigDig(std::span<const std::string> Args);

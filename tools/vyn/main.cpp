@@ -30,6 +30,16 @@ constexpr std::string_view kFile = "With no FILE, or when FILE is -, read standa
 
 // clang-format off
 constexpr Command kCommands[] = {
+    {"demo", "[--out DIR]", "take a tour of the library and write an HTML page of it",
+     "Call the library as a new user meets it, step by step: numbers in exact text\n"
+     "forms, a sorted table, a feature matrix and an associative array through their\n"
+     "files, patterns, checksums, colours and pictures; then write index.html, a\n"
+     "page that shows every call beside its result and the pictures it made, and\n"
+     "print where it is. On a terminal a line is printed as each step ends.\n"
+     "  -o, --out=DIR  write the page and its files into DIR (made when missing;\n"
+     "                 files of the same names are replaced); by default into a new\n"
+     "                 directory vyn-demo-XXXXXX under $TMPDIR or /tmp\n",
+     "", &RunDemo},
     {"info", "", "list the library's units and whether each is initialised",
      "List the units of the library in the order they start, and whether each one\n"
      "has been initialised.\n",
