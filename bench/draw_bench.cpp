@@ -27,6 +27,7 @@
 #include "vyn/platform/strings.h"
 
 #include "bench_check.h"
+#include "cairo_peer.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ using vyn::Integer;
 using vyn::TBitmap;
 using vyn::TCanvas;
 using vyn::TColor;
+using vyn::bench::CairoTarget;
+using vyn::bench::NearlySamePixels;
+using vyn::bench::SetCairoColor;
 
 constexpr Integer kSide = 2000;
 constexpr int kShapes = 100000;
@@ -80,10 +84,6 @@ void CanvasShapes(TCanvas& C, Kind K, int Count) {
   }
 }
 
-void SetCairoColor(cairo_t* Cr, TColor C) {
-  cairo_set_source_rgb(Cr, (C & 0xFF) / 255.0, (C >> 8 & 0xFF) / 255.0, (C >> 16 & 0xFF) / 255.0);
-}
-
 // The same shapes through cairo; pixel (x, y) is the square from (x, y) to (x + 1, y + 1), so
 // the paths run through pixel centres.
 void CairoShapes(cairo_t* Cr, Kind K, int Count) {
@@ -120,54 +120,21 @@ void CairoShapes(cairo_t* Cr, Kind K, int Count) {
   }
 }
 
-struct CairoTarget {
-  cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide);
-  cairo_t* Cr = cairo_create(Surface);
-  CairoTarget() {
-    cairo_set_antialias(Cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(Cr, 1.0);
-    cairo_set_source_rgb(Cr, 1, 1, 1);
-    cairo_paint(Cr);
-  }
-  ~CairoTarget() {
-    cairo_destroy(Cr);
-    cairo_surface_destroy(Surface);
-  }
-  // Whether pixel (x, y) was painted (is not white).
-  bool Painted(Integer X, Integer Y) {
-    cairo_surface_flush(Surface);
-    const auto* Row = reinterpret_cast<const std::uint32_t*>(
-        cairo_image_surface_get_data(Surface) +
-        static_cast<std::ptrdiff_t>(Y) * cairo_image_surface_get_stride(Surface));
-    return (Row[X] & 0xFFFFFF) != 0xFFFFFF;
-  }
-};
-
 void SetUp(TCanvas& C) {
   C.Pen().SetColor(kPenColor);
   C.Brush().SetColor(kBrushColor);
 }
 
-// The canvas and cairo paint nearly the same pixels for the first Sample shapes of a kind: the
-// pixels painted by one of them only are at most a quarter of those painted by either.
+// The canvas and cairo paint nearly the same pixels for the first Sample shapes of a kind.
 bool SameShapes(Kind K) {
   constexpr int kSample = 2000;
   TBitmap B;
   B.SetSize(kSide, kSide);
   SetUp(*B.Canvas());
   CanvasShapes(*B.Canvas(), K, kSample);
-  CairoTarget T;
+  CairoTarget T(kSide);
   CairoShapes(T.Cr, K, kSample);
-  long Either = 0, OneOnly = 0;
-  for (Integer Y = 0; Y < kSide; ++Y) {
-    const std::uint32_t* Row = B.ScanLine(Y);
-    for (Integer X = 0; X < kSide; ++X) {
-      const bool Ours = Row[X] != vyn::clWhite, Theirs = T.Painted(X, Y);
-      Either += Ours || Theirs;
-      OneOnly += Ours != Theirs;
-    }
-  }
-  return Either > 0 && OneOnly * 4 <= Either;
+  return NearlySamePixels(B, T);
 }
 
 void BM_Canvas(benchmark::State& State, Kind K) {
@@ -186,10 +153,10 @@ void BM_Cairo(benchmark::State& State, Kind K) {
                               "cairo paints other pixels than the canvas")) {
     return;
   }
-  CairoTarget T;
+  CairoTarget T(kSide);
   for (auto _ : State) {
     CairoShapes(T.Cr, K, kShapes);
-    cairo_surface_flush(T.Surface);
+    T.Flush();
   }
   State.SetItemsProcessed(State.iterations() * kShapes);
 }

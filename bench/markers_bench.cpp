@@ -18,6 +18,7 @@
 #include "vyn/platform/bitmap.h"
 
 #include "bench_check.h"
+#include "cairo_peer.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ using vyn::Byte;
 using vyn::Integer;
 using vyn::TBitmap;
 using vyn::TColor;
+using vyn::bench::CairoTarget;
+using vyn::bench::NearlySamePixels;
+using vyn::bench::SetCairoColor;
 
 constexpr Integer kSide = 2000;
 constexpr int kMarkers = 100000;
@@ -195,58 +199,22 @@ void CairoMarkers(cairo_t* Cr, int Count) {
   }
 }
 
-struct CairoTarget {
-  cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide);
-  cairo_t* Cr = cairo_create(Surface);
-  CairoTarget() {
-    cairo_set_antialias(Cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(Cr, 1.0);
-    cairo_set_source_rgb(Cr, 1, 1, 1);
-    cairo_paint(Cr);
-    // Every marker draws in the pen colour (filled figures take it as their brush).
-    cairo_set_source_rgb(Cr, (kPenColor & 0xFF) / 255.0, (kPenColor >> 8 & 0xFF) / 255.0,
-                         (kPenColor >> 16 & 0xFF) / 255.0);
-  }
-  ~CairoTarget() {
-    cairo_destroy(Cr);
-    cairo_surface_destroy(Surface);
-  }
-  CairoTarget(const CairoTarget&) = delete;
-  CairoTarget& operator=(const CairoTarget&) = delete;
-  bool Painted(Integer X, Integer Y) const {
-    const auto* Row = reinterpret_cast<const std::uint32_t*>(
-        cairo_image_surface_get_data(Surface) +
-        static_cast<std::ptrdiff_t>(Y) * cairo_image_surface_get_stride(Surface));
-    return (Row[X] & 0xFFFFFF) != 0xFFFFFF;
-  }
-};
-
 void SetUp(vyn::TCanvas& C) {
   C.Pen().SetColor(kPenColor);
   C.Brush().SetColor(kBrushColor);
 }
 
-// The library and cairo paint nearly the same pixels for the first markers: the pixels painted
-// by one of them only are at most a quarter of those painted by either.
+// The library and cairo paint nearly the same pixels for the first markers.
 bool SameMarkers() {
   constexpr int kSample = 5200;  // each code 100 times
   TBitmap B;
   B.SetSize(kSide, kSide);
   SetUp(*B.Canvas());
   LibraryMarkers(*B.Canvas(), kSample);
-  CairoTarget T;
+  CairoTarget T(kSide);
+  SetCairoColor(T.Cr, kPenColor);  // every marker draws in the pen colour
   CairoMarkers(T.Cr, kSample);
-  cairo_surface_flush(T.Surface);
-  long Either = 0, OneOnly = 0;
-  for (Integer Y = 0; Y < kSide; ++Y) {
-    const std::uint32_t* Row = B.ScanLine(Y);
-    for (Integer X = 0; X < kSide; ++X) {
-      const bool Ours = Row[X] != vyn::clWhite, Theirs = T.Painted(X, Y);
-      Either += Ours || Theirs;
-      OneOnly += Ours != Theirs;
-    }
-  }
-  return Either > 0 && OneOnly * 4 <= Either;
+  return NearlySamePixels(B, T);
 }
 
 void BM_DrawMarkOnCanvas(benchmark::State& State) {
@@ -265,10 +233,11 @@ void BM_Cairo(benchmark::State& State) {
                               "cairo paints other pixels than DrawMarkOnCanvas")) {
     return;
   }
-  CairoTarget T;
+  CairoTarget T(kSide);
+  SetCairoColor(T.Cr, kPenColor);
   for (auto _ : State) {
     CairoMarkers(T.Cr, kMarkers);
-    cairo_surface_flush(T.Surface);
+    T.Flush();
   }
   State.SetItemsProcessed(State.iterations() * kMarkers);
 }
