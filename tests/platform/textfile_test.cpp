@@ -2,9 +2,11 @@
 // files in a scratch directory, round trips and the error codes its header documents.
 #include "vyn/platform/textfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -700,6 +702,28 @@ TEST_F(TextFileTest, ReplacingWriteKeepsLinks) {
   for (const auto& E : fs::recursive_directory_iterator(Dir)) {
     EXPECT_EQ(E.path().filename().string().rfind(".vyn-", 0), std::string::npos) << E.path();
   }
+}
+
+// A named pipe (as a device) cannot be replaced: both replacing writes write into it, and it
+// stays a pipe.
+TEST_F(TextFileTest, ReplacingWriteWritesIntoAPipe) {
+  ASSERT_EQ(::mkfifo(Host("pipe").c_str(), 0600), 0);
+  const int Reader = ::open(Host("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(Reader, 0);
+  const auto Drain = [&] {
+    std::string Got(64, '\0');
+    const ssize_t N = ::read(Reader, Got.data(), Got.size());
+    Got.resize(N > 0 ? static_cast<std::size_t>(N) : 0);
+    return Got;
+  };
+  WriteTextFileReplacing(Win(u"pipe"), [](TextFile& F) { F.WriteLn(u"text"); });
+  EXPECT_EQ(Drain(), "text\r\n");
+  const Byte Bytes[] = {'b', 'y', 't', 'e', 's'};
+  WriteFileReplacing(Win(u"pipe"), Bytes);
+  EXPECT_EQ(Drain(), "bytes");
+  ::close(Reader);
+  EXPECT_TRUE(fs::is_fifo(Host("pipe")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -558,6 +558,17 @@ int CopyOver(int Fd, const std::string& Target) {
 
 detail::TReplacingFile::TReplacingFile(const String& FName, mode_t Mode) : FName(FName) {
   int Error = 0;
+  struct stat Special {};
+  if (::stat(HostPath(FName).c_str(), &Special) == 0 && !S_ISREG(Special.st_mode) &&
+      !S_ISDIR(Special.st_mode)) {
+    // A device or a pipe cannot be replaced (that would put a file in its place): it is written
+    // to directly, and there is no temporary file to remove.
+    FTarget = FTemp = HostPath(FName);
+    FFd = ::open(FTarget.c_str(), O_WRONLY | O_CLOEXEC);
+    if (FFd < 0) throw EInOutError::FromErrno(errno, u"Cannot create file", FName);
+    FSpecial = FDone = true;
+    return;
+  }
   FTarget = FollowLinks(HostPath(FName), Error);
   if (FTarget.empty()) Error = ENOENT;
   if (Error != 0) throw EInOutError::FromErrno(Error, u"Cannot create file", FName);
@@ -587,6 +598,11 @@ detail::TReplacingFile::~TReplacingFile() {
 }
 
 void detail::TReplacingFile::Commit(bool Sync) {
+  if (FSpecial) {
+    const int Fd = std::exchange(FFd, -1);
+    if (::close(Fd) != 0) throw EInOutError::FromErrno(errno, u"Cannot write file", FName);
+    return;
+  }
   // The new content is complete and on the disk before the old one goes.
   if ((Sync || FExists) && ::fsync(FFd) != 0) {
     throw EInOutError::FromErrno(errno, u"Cannot write file", FName);

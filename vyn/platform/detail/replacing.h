@@ -1,6 +1,8 @@
 // The replacing write (see WriteTextFileReplacing in textfile.h) for writers that put bytes on a
 // file descriptor: the new content goes to a temporary file beside the real target (symbolic links
-// followed) and replaces the target only when it is complete.
+// followed) and replaces the target only when it is complete. A target that is neither a regular
+// file nor a directory (a device such as /dev/null, a named pipe) cannot be replaced: it is
+// written to directly, as it goes.
 //
 //   detail::TReplacingFile Out(Name, CreateMode);  // EInOutError when it cannot be created
 //   ... write(Out.Fd(), ...) ...
@@ -27,7 +29,7 @@ class TReplacingFile {
   TReplacingFile& operator=(const TReplacingFile&) = delete;
 
   int Fd() const { return FFd; }
-  // The temporary file's host path.
+  // The temporary file's host path (the target's own for a device or a pipe).
   const std::string& TempPath() const { return FTemp; }
   // True when the target exists (and will be replaced).
   bool Replaces() const { return FExists; }
@@ -44,7 +46,8 @@ class TReplacingFile {
   std::string FTemp;
   int FFd = -1;
   bool FExists = false;
-  bool FLinked = false;  // the target has several hard links
+  bool FLinked = false;   // the target has several hard links
+  bool FSpecial = false;  // the target is a device or a pipe, written to directly
   bool FDone = false;
 };
 
