@@ -3,6 +3,7 @@
 #include "vyn/dstruct/featmatrix.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -360,6 +362,116 @@ TEST(TFeatureMatrix, LoadIntoAFilledMatrixKeepsNothingOfIt) {
     ASSERT_EQ(M.Load(Dir.Name("a.txt")), 0);
     ExpectSameMatrix(A, M);
   }
+}
+
+// The values against a plain model through every kind of edit and load. The texts are long and
+// short enough that replaced ones pile up in the matrix's store of texts, which must compact it
+// without disturbing any value.
+TEST(TFeatureMatrix, ValuesMatchAModelThroughEveryEdit) {
+  TScratch Dir;
+  std::mt19937 Rng(20261213);
+  const auto Pick = [&](Integer N) { return static_cast<Integer>(Rng() % std::uint32_t(N)); };
+  const auto RandomText = [&] {
+    String T(std::size_t(Pick(4) == 0 ? 0 : Pick(40)), u'a');
+    for (char16_t& C : T) C = char16_t(u'a' + Pick(26));
+    return T;
+  };
+  TFeatureMatrix M(nullptr);
+  std::vector<std::vector<String>> Model;  // [feature - 1][object - 1]
+  Integer Objects = 0;                     // of the model, which may have no feature
+  const auto NF = [&] { return Integer(Model.size()); };
+  const auto NO = [&] { return Objects; };
+  const auto Resize = [&](Integer NewF, Integer NewO) {
+    ASSERT_TRUE(M.Resize(NewF, NewO));
+    Model.resize(std::size_t(NewF));
+    for (auto& Column : Model) Column.resize(std::size_t(NewO));
+    Objects = NewO;
+    for (Integer F = 1; F <= NewF; ++F) M.SetFeatProps(F, Props(u"s", fkString));
+  };
+  Resize(4, 8);
+  for (int Step = 0; Step < 3000; ++Step) {
+    const Integer Op = Pick(20);
+    const Integer F = NF() == 0 ? 0 : 1 + Pick(NF()), O = NO() == 0 ? 0 : 1 + Pick(NO());
+    SCOPED_TRACE("step " + std::to_string(Step) + ", operation " + std::to_string(Op));
+    if (Op < 10 && F != 0 && O != 0) {
+      const String T = RandomText();
+      M.SetFeatValStr(F, O, T);
+      Model[F - 1][O - 1] = T;
+    } else if (Op == 10 && F != 0) {
+      const String T = RandomText();
+      M.Fill(F, T);
+      for (String& V : Model[F - 1]) V = T;
+    } else if (Op == 11 && O != 0) {
+      M.ClearObject(O);
+      for (auto& Column : Model) Column[O - 1].clear();
+    } else if (Op == 12 && F != 0) {
+      M.ClearFeature(F);
+      for (String& V : Model[F - 1]) V.clear();
+    } else if (Op == 13 && O != 0) {
+      const Integer Target = 1 + Pick(NO());
+      M.CopyObject(O, Target);
+      for (auto& Column : Model) Column[Target - 1] = Column[O - 1];
+    } else if (Op == 14 && O != 0) {
+      M.InsertObject(O);
+      for (auto& Column : Model) Column.insert(Column.begin() + (O - 1), String());
+      ++Objects;
+    } else if (Op == 15 && O != 0) {
+      M.RemoveObject(O);
+      for (auto& Column : Model) Column.erase(Column.begin() + (O - 1));
+      --Objects;
+    } else if (Op == 16 && NF() < 7) {
+      const Integer At = 1 + Pick(NF() + 1);
+      M.InsertFeature(At);
+      M.SetFeatProps(At, Props(u"s", fkString));
+      Model.insert(Model.begin() + (At - 1), std::vector<String>(std::size_t(NO())));
+    } else if (Op == 17) {
+      Resize(Pick(7), Pick(13));
+    } else if (Op == 18) {  // a file that sets every value twice, the first text a stale one
+      std::string Text = "#featvals " + std::to_string(NF()) + " " + std::to_string(NO()) + "\r\n";
+      for (int Pass = 0; Pass < 2; ++Pass)
+        for (Integer I = 1; I <= NF(); ++I)
+          for (Integer J = 1; J <= NO(); ++J)
+            Text += std::to_string(I) + " " + std::to_string(J) + " " +
+                    StringToUtf8(Pass == 0 ? RandomText() : Model[I - 1][J - 1]) + "\r\n";
+      WriteBytes(Dir.Host("twice.txt"), Text + "#featend\r\n");
+      ASSERT_EQ(M.Load(Dir.Name("twice.txt")), 0);
+      for (Integer I = 1; I <= NF(); ++I) M.SetFeatProps(I, Props(u"s", fkString));
+    } else if (Op == 19) {
+      TFeatureMatrix Copy(nullptr);
+      Copy.Assign(&M);
+      M.Clear();
+      M.Assign(&Copy);
+    }
+    ASSERT_EQ(M.NFeatures(), NF());
+    ASSERT_EQ(M.NObjects(), NO());
+    for (Integer I = 1; I <= NF(); ++I)
+      for (Integer J = 1; J <= NO(); ++J)
+        ASSERT_EQ(M.FeatVal(I, J), Model[I - 1][J - 1]) << "value " << I << "," << J;
+  }
+}
+
+// Bytes the heap has handed out, large blocks (mapped on their own) included.
+std::size_t AllocatedBytes() {
+  const struct mallinfo2 Info = mallinfo2();
+  return Info.uordblks + Info.hblkhd;
+}
+
+// Replacing a value again and again keeps the memory of one value, not of every text it held.
+TEST(TFeatureMatrix, ReplacedTextsDoNotPileUp) {
+  TFeatureMatrix M(nullptr);
+  M.Resize(1, 2);
+  M.SetFeatProps(1, Props(u"s", fkString));
+  const String Short(1000, u'a'), Long(1001, u'b');
+  M.SetFeatValStr(1, 1, Short);
+  const std::size_t Before = AllocatedBytes();
+  if (Before == 0) GTEST_SKIP() << "mallinfo2 reports nothing under this allocator";
+  for (int I = 0; I < 5000; ++I) {  // each longer text needs new room: 10 MB if never reused
+    M.SetFeatValStr(1, 1, I % 2 ? Short : Long);
+    M.SetFeatValStr(1, 2, I % 2 ? Long : Short);
+  }
+  EXPECT_LT(AllocatedBytes(), Before + 100000);
+  EXPECT_EQ(M.FeatVal(1, 1), Short);
+  EXPECT_EQ(M.FeatVal(1, 2), Long);
 }
 
 TEST(TFeatureMatrix, TinyFilesWithLargeCountsLoad) {

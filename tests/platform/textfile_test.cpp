@@ -255,7 +255,33 @@ TEST_F(TextFileTest, LineEndsAndCharactersStraddlingTheBufferEdge) {
     EXPECT_EQ(Count, R.Expected.size());
     // Reading character by character decodes as the whole-string conversion does.
     EXPECT_EQ(ReadChars("edge.txt"), Utf8ToString(R.Bytes));
+    // Appending every line to one String gives the lines one after another.
+    F.Reset();
+    String All, Joined;
+    while (!F.Eof()) F.ReadLnAppend(All);
+    for (const String& Line : R.Expected) Joined += Line;
+    EXPECT_EQ(All, Joined);
   }
+}
+
+TEST_F(TextFileTest, ReadLnAppendKeepsWhatTheStringHeld) {
+  Put("a.txt", "q\r\n\xF0\x9F\x98\x80y\nz");
+  TextFile F;
+  F.AssignFile(Win(u"a.txt"));
+  F.Reset();
+  String S = u"ab";
+  F.ReadLnAppend(S);
+  EXPECT_EQ(S, u"abq");
+  WideChar High;
+  F.Read(High);  // the first half of U+1F600; the line goes on with the second
+  EXPECT_EQ(High, 0xD83D);
+  F.ReadLnAppend(S);
+  EXPECT_EQ(S, u"abq\xDE00y");
+  F.ReadLnAppend(S);
+  EXPECT_EQ(S, u"abq\xDE00yz");
+  EXPECT_TRUE(F.Eof());
+  F.ReadLnAppend(S);
+  EXPECT_EQ(S, u"abq\xDE00yz");
 }
 
 TEST_F(TextFileTest, InvalidUtf8ReadsAsWindows1252AndNothingIsDropped) {

@@ -16,6 +16,9 @@
 //   TFeatureMatrix Copy(nullptr);
 //   Copy.Load(u"C:\\tmp\\samples.txt");          // 0
 //
+// Memory: the values' texts stand one after another in one store, each value holding only the
+// place of its text; the room of replaced texts is taken back once they fill half of the store.
+//
 // Indices: features 1..NFeatures, objects 1..NObjects. Out-of-range indices never raise: getters
 // give the empty text, 0 or tsUndefined, setters and clearers do nothing, Fill gives false.
 // Kind and value errors raise EVYNDStructError "Component \"Name\": <text>" and leave the matrix
@@ -52,6 +55,8 @@
 // A kind outside TFeatKind is the one thing saved otherwise: as fkUndefined.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -233,9 +238,10 @@ class VYN_API TFeatureMatrix : public TChangeNotifier<TComponent> {
   // on a read or conversion error, a negative count, or counts whose matrix (all definitions and
   // features x objects values, held whether set or not) is larger than the memory the process
   // can get; F then stands where reading stopped. The counts are checked before anything is
-  // allocated for them, and storage grows with the file: room for values is taken up to what the
-  // file's size could hold (a value line takes at least four bytes) and grows as definitions and
-  // values are read, reaching the declared counts only once the sections have been read whole.
+  // allocated for them, and storage grows with the file: room for the values is taken up to what
+  // the file's size could hold (a byte gives at most one character, a value line takes at least
+  // four bytes) and grows as definitions and values are read, reaching the declared counts only
+  // once the sections have been read whole.
   // Never raises.
   Integer LoadFromOpenFile(TextFile& F);
 
@@ -256,24 +262,53 @@ class VYN_API TFeatureMatrix : public TChangeNotifier<TComponent> {
   static bool IsIntegerText(const String& Text);
 
  private:
+  // A value: the place of its text in FTexts. No two values share their text; an empty value
+  // starts at 0.
+  struct TCell {
+    std::size_t Start = 0;
+    std::size_t Length = 0;
+  };
+  using TColumn = std::vector<TCell>;  // [object - 1]
+  struct TLoaded;                      // what a load builds before it replaces the matrix
+
   bool InRange(Integer fix, Integer obj) const {
     return fix >= 1 && fix <= FNFeats && obj >= 1 && obj <= FNObjs;
   }
+  // The value of (fix, obj), in range; valid until the values change.
+  std::u16string_view Value(Integer fix, Integer obj) const noexcept {
+    const TCell& C = FCells[std::size_t(fix) - 1][std::size_t(obj) - 1];
+    return {FTexts.data() + C.Start, C.Length};
+  }
+  // Makes the value of (fix, obj), in range, Text. Raises std::bad_alloc and changes nothing when
+  // memory runs out. Text may lie in FTexts only where RoomForTexts has made room for it.
+  void StoreValue(Integer fix, Integer obj, std::u16string_view Text);
+  // Gives every object of feature fix, in range, the value Text, as StoreValue.
+  void FillValues(Integer fix, std::u16string_view Text);
+  // Room in FTexts for Extra more characters, so that appending them cannot fail: taken by
+  // compacting when at least half of FTexts is unused, else by growing. Raises std::bad_alloc
+  // and changes nothing when memory runs out.
+  void RoomForTexts(std::size_t Extra);
+  // Rebuilds FTexts from the values alone, with room for Extra more characters.
+  void CompactTexts(std::size_t Extra);
+  // Bytes of the storage of NFeats definitions and NFeats x NObjs values, saturated.
+  static std::uint64_t StorageBytes(std::uint64_t NFeats, std::uint64_t NObjs) noexcept;
   // Resizes definitions and values; leaves everything unchanged when it throws std::bad_alloc.
   void ResizeStorage(Integer NFeats, Integer NObjs);
   void CopyFrom(const TFeatureMatrix& Source);
   [[noreturn]] void Fail(const String& Text) const;
-  // Raises the message described above when the file cannot keep Text; obj 0 names no object.
   // ResizeStorage (negative counts as 0) that answers false when memory runs out; fires nothing.
   bool TryResizeStorage(Integer NFeats, Integer NObjs);
   // The same, raising "not enough memory on heap" when memory runs out.
   void GrowOrFail(Integer NFeats, Integer NObjs);
+  // Raises the message described above when the file cannot keep Text; obj 0 names no object.
   void CheckSavable(Integer fix, Integer obj, const char16_t* What, std::u16string_view Text) const;
 
   Integer FNFeats = 0;
   Integer FNObjs = 0;
   std::vector<TFeatProps> FFeatProps;
-  std::vector<std::vector<String>> FFeatVals;  // [feature - 1][object - 1]
+  std::vector<TColumn> FCells;  // [feature - 1]
+  String FTexts;                // the values' texts one after another, and texts no longer used
+  std::size_t FUnused = 0;      // characters of FTexts that no value uses
 };
 
 }  // namespace vyn

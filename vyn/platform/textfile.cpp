@@ -280,7 +280,6 @@ char32_t TextFile::DecodeNext() {
 
 void TextFile::ReadLine(String& S, bool Consume) {
   CheckInput();
-  S.clear();
   if (FPendingLow != 0) {
     S.push_back(FPendingLow);
     FPendingLow = 0;
@@ -307,10 +306,16 @@ void TextFile::ReadLine(String& S, bool Consume) {
 }
 
 void TextFile::ReadLn(String& S) {
+  S.clear();
+  ReadLine(S, true);
+}
+
+void TextFile::ReadLnAppend(String& S) {
   ReadLine(S, true);
 }
 
 void TextFile::Read(String& S) {
+  S.clear();
   ReadLine(S, false);
 }
 

@@ -102,6 +102,9 @@ class VYN_API TextFile {
 
   // Reads the rest of the line into S and consumes its line end; at the end of the file S is "".
   void ReadLn(String& S);
+  // Reads the rest of the line as ReadLn does, appending it to S, which keeps what it held: a
+  // reader can gather many lines in one String without copying each.
+  void ReadLnAppend(String& S);
   // Skips the rest of the line and its line end.
   void ReadLn();
   // Reads the rest of the line into S without consuming the line end, so a second Read gives "".
@@ -139,7 +142,7 @@ class VYN_API TextFile {
   [[gnu::visibility("hidden")]] bool Fill();
   [[gnu::visibility("hidden")]] void EnsureBytes(std::size_t N);
   [[gnu::visibility("hidden")]] char32_t DecodeNext();  // the character at FPos, consumed
-  [[gnu::visibility("hidden")]] void ReadLine(String& S, bool Consume);
+  [[gnu::visibility("hidden")]] void ReadLine(String& S, bool Consume);  // appends to S
   [[gnu::visibility("hidden")]] void Put(const char16_t* P, std::size_t N);
   [[gnu::visibility("hidden")]] void PutCodePoint(char32_t Cp);
   [[gnu::visibility("hidden")]] int WriteOut() noexcept;
