@@ -294,6 +294,37 @@ TEST(DecodeASCII85, GivesBackEveryEncodedRowWithStatus0) {
   }
 }
 
+// Over several blocks of the codec, with zero groups and line breaks around the block edges: the
+// text is the digits worked out one group at a time, and it decodes to the bytes again.
+TEST(EncodeASCII85, ManyBlocksGiveTheDigitsOfEachGroup) {
+  std::mt19937 Rng(85);
+  std::string Data(200'003, '\0');
+  for (char& C : Data) C = static_cast<char>(Rng());
+  for (std::size_t I = 0; I + 4 <= Data.size(); I += 4 * 97) Data.replace(I, 4, 4, '\0');
+  std::string Want;
+  for (std::size_t I = 0; I < Data.size(); I += 4) {
+    const std::size_t N = std::min<std::size_t>(4, Data.size() - I);
+    std::uint32_t V = 0;
+    for (std::size_t K = 0; K < N; ++K) V = V << 8 | static_cast<Byte>(Data[I + K]);
+    if (N == 4 && V == 0) {
+      Want += 'z';
+      continue;
+    }
+    char Digits[5];
+    for (int K = 4; K >= 0; --K, V /= 85) Digits[K] = static_cast<char>('!' + V % 85);
+    Want.append(Digits + (4 - N), N + 1);  // a short group: the digits of its own value
+  }
+  Want += "~>";
+  EXPECT_EQ(Encode85(Data), Want);
+  std::string Broken = Want;
+  for (std::size_t At : {131'073, 65'537, 65'535}) Broken.insert(At, "\r\n");
+  for (const std::string& Text : {Want, Broken}) {
+    Integer Status = 99;
+    EXPECT_EQ(Decode85(Text, &Status), Data);
+    EXPECT_EQ(Status, 0);
+  }
+}
+
 TEST(DecodeASCII85, TreatsLineBreaksBadCharactersAndEndsAsDocumented) {
   struct Row {
     const char* Name;

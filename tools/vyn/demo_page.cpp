@@ -89,7 +89,8 @@ std::string LaidOut(std::string_view Code) {
   const auto NewLine = [&] {
     while (!Text.empty() && Text.back() == ' ') Text.pop_back();
     if (!Text.empty() && Text.back() == '\n') Text.pop_back();  // no empty line before a "}"
-    Text += "\n" + std::string(2 * static_cast<std::size_t>(Braces), ' ');
+    Text += '\n';  // appended apart: GCC 12 at -O3 warns falsely (-Wrestrict) on "\n" + string
+    Text.append(2 * static_cast<std::size_t>(Braces), ' ');
   };
   for (std::size_t I = 0; I < Code.size(); ++I) {
     const char C = Code[I];

@@ -1,7 +1,9 @@
 // The base-85 (ASCII85) coding of the checksums unit.
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "vyn/dstruct/checksums.h"
 #include "vyn/dstruct/detail/checksum_paths.h"
@@ -25,12 +27,16 @@ constexpr std::size_t kCodecBlock = 64 * 1024;
 
 // The most text one input block can give: five digits per four bytes.
 constexpr std::size_t kMaxEncodedBlock = kCodecBlock / 4 * 5;
+// A group's digits are written as one 8-byte store, whose last three bytes the next group (or the
+// end) overwrites: room is taken with this much to spare.
+constexpr std::size_t kGroupSpill = 3;
+constexpr std::size_t kWriterRoom = kMaxEncodedBlock + kGroupSpill;
 
 // Collects output and hands it to the stream in large writes.
 class TBlockWriter {
  public:
-  explicit TBlockWriter(TStream& Out) : FOut(Out), FBuffer(kMaxEncodedBlock) {}
-  // Room for at least Count (at most kMaxEncodedBlock) more bytes at the returned place.
+  explicit TBlockWriter(TStream& Out) : FOut(Out), FBuffer(kWriterRoom) {}
+  // Room for at least Count (at most kWriterRoom) more bytes at the returned place.
   Byte* Reserve(std::size_t Count) {
     if (FBuffer.size() - FFill < Count) Flush();
     return FBuffer.data() + FFill;
@@ -51,22 +57,27 @@ class TBlockWriter {
   std::size_t FFill = 0;
 };
 
-// Writes the five base-85 digits of V, most significant first. V is split at 85^3 so that the two
-// parts' digits come from short independent products rather than one chain of five divisions.
+// The two digits of every value below 85^2 as they stand in the text, the first in the low byte.
+constexpr std::array<std::uint16_t, 85 * 85> kDigitPairs = [] {
+  std::array<std::uint16_t, 85 * 85> Pairs{};
+  for (unsigned V = 0; V < Pairs.size(); ++V)
+    Pairs[V] = static_cast<std::uint16_t>((kFirstDigit + V / 85) | (kFirstDigit + V % 85) << 8);
+  return Pairs;
+}();
+
+// Writes the five base-85 digits of V, most significant first, and kGroupSpill bytes of no meaning
+// after them. Below the first digit, V splits into two values below 85^2 whose digits come from
+// the table, so a group costs three products and one store.
 inline void PutGroup(Byte* Out, Cardinal V) {
-  constexpr Cardinal k85p2 = 85 * 85, k85p3 = 85 * 85 * 85;
-  const Cardinal Hi = V / k85p3;  // below 85^2
-  const Cardinal Lo = V - Hi * k85p3;
-  const Cardinal H1 = Hi / 85;
-  const Cardinal L2 = Lo / k85p2;
-  const Cardinal R = Lo - L2 * k85p2;
-  const Cardinal L1 = R / 85;
-  // The first four digits go out in one store.
-  Cardinal First4 = (kFirstDigit + H1) | (kFirstDigit + Hi - H1 * 85) << 8 |
-                    (kFirstDigit + L2) << 16 | (kFirstDigit + L1) << 24;
-  if constexpr (std::endian::native == std::endian::big) First4 = __builtin_bswap32(First4);
-  std::memcpy(Out, &First4, 4);
-  Out[4] = static_cast<Byte>(kFirstDigit + R - L1 * 85);
+  constexpr Cardinal k85p2 = 85 * 85, k85p4 = k85p2 * k85p2;
+  const Cardinal First = V / k85p4;  // below 83
+  const Cardinal Rest = V - First * k85p4;
+  const Cardinal Middle = Rest / k85p2;
+  const Cardinal Last = Rest - Middle * k85p2;
+  std::uint64_t Digits = (kFirstDigit + First) | std::uint64_t{kDigitPairs[Middle]} << 8 |
+                         std::uint64_t{kDigitPairs[Last]} << 24;
+  if constexpr (std::endian::native == std::endian::big) Digits = __builtin_bswap64(Digits);
+  std::memcpy(Out, &Digits, sizeof Digits);
 }
 
 // Writes the Digits base-85 digits of V, most significant first.
@@ -88,10 +99,8 @@ class TBlockReader {
     B = FBuffer[FPos++];
     return true;
   }
-  // The next Count bytes without taking them, or null when fewer are at hand in the block.
-  const Byte* Peek(std::size_t Count) const {
-    return FLength - FPos >= Count ? FBuffer.data() + FPos : nullptr;
-  }
+  // The bytes at hand in the block, not taken; Skip takes the first Count of them.
+  std::span<const Byte> Available() const { return {FBuffer.data() + FPos, FLength - FPos}; }
   void Skip(std::size_t Count) { FPos += Count; }
   // Moves the stream back over the bytes read ahead and not handed out.
   void GiveBackUnread() {
@@ -126,7 +135,7 @@ void EncodeASCII85(TStream& Input, TStream& Output) {
     const std::size_t N = Got > 0 ? static_cast<std::size_t>(Got) : 0;
     const Byte* P = In.data();
     const Byte* const Whole = P + N / 4 * 4;
-    Byte* const Start = Out.Reserve(kMaxEncodedBlock);
+    Byte* const Start = Out.Reserve(kWriterRoom);
     Byte* Q = Start;
     for (; P != Whole; P += 4) {
       const Cardinal V = LoadBE32(P);
@@ -168,8 +177,14 @@ Integer DecodeASCII85(TStream& Input, TStream& Output) {
 
   Byte Group[5];
   for (;;) {
-    // The common case, five digits in a row, straight from the block.
-    if (const Byte* P = In.Peek(5)) {
+    // The common case, groups of five digits in a row, straight from the block, until a group
+    // that is not.
+    const std::span<const Byte> Text = In.Available();
+    const std::size_t Groups = Text.size() / 5;
+    const Byte* P = Text.data();
+    Byte* const Start = Out.Reserve(Groups * 4);
+    Byte* Q = Start;
+    for (const Byte* const End = P + Groups * 5; P != End; P += 5, Q += 4) {
       Cardinal V = 0;
       bool Digits = true;
       for (int I = 0; I < 5; ++I) {
@@ -177,14 +192,12 @@ Integer DecodeASCII85(TStream& Input, TStream& Output) {
         Digits = Digits && D < 85;
         V = V * 85 + D;
       }
-      if (Digits) {
-        Byte* Q = Out.Reserve(4);
-        for (int I = 0; I < 4; ++I) Q[I] = static_cast<Byte>(V >> (24 - 8 * I));
-        Out.Commit(4);
-        In.Skip(5);
-        continue;
-      }
+      if (!Digits) break;
+      if constexpr (std::endian::native == std::endian::little) V = __builtin_bswap32(V);
+      std::memcpy(Q, &V, 4);
     }
+    In.Skip(static_cast<std::size_t>(P - Text.data()));
+    Out.Commit(static_cast<std::size_t>(Q - Start));
     if (!NextChar(Group[0])) break;
     if (Group[0] == kZeroGroup) {
       std::memset(Out.Reserve(4), 0, 4);

@@ -11,10 +11,7 @@
 #include "vyn/dstruct/detail/floattext.h"
 #include "vyn/dstruct/detail/memorybudget.h"
 #include "vyn/platform/convert.h"
-#include "vyn/platform/exceptions.h"
-#include "vyn/platform/paths.h"
 #include "vyn/text/format.h"
-#include "vyn/text/search.h"
 #include "vyn/text/toolbox.h"
 
 namespace vyn {
