@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace vyn {
 namespace {
@@ -67,6 +68,21 @@ TEST(Windows1252, EveryByteRoundTrips) {
 TEST(Latin1, KeepsLowByte) {
   EXPECT_EQ(StringToLatin1(u"A\u0141\u00FF"), "A\x41\xFF");
   EXPECT_EQ(Latin1ToString("\x80\xFF"), u"\u0080\u00FF");
+}
+
+// Every length around the block sizes of the widening, from several places in a run of all 256
+// codes: each byte becomes its own code (and the sanitizer build sees any write past the end).
+TEST(Latin1, WideningGivesEachByteItsCodeAtEveryLength) {
+  std::string Bytes(300, '\0');
+  for (int I = 0; I < 300; ++I) Bytes[I] = static_cast<char>(I * 7 + 3);
+  for (std::size_t N = 0; N <= 40; ++N) {
+    for (std::size_t From = 0; From < 256; From += 37) {
+      const String Out = Latin1ToString(std::string_view(Bytes).substr(From, N));
+      ASSERT_EQ(Out.size(), N);
+      for (std::size_t I = 0; I < N; ++I)
+        ASSERT_EQ(Out[I], static_cast<unsigned char>(Bytes[From + I])) << N << " " << I;
+    }
+  }
 }
 
 TEST(CaseMapping, AsciiFoldsOnlyAsciiAndAnsiFoldsUnicode) {

@@ -140,19 +140,36 @@ std::string StringToWin1252(std::u16string_view S) {
 }
 
 void detail::WidenLatin1(const unsigned char* In, std::size_t N, char16_t* Out) {
-  std::size_t I = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time, each widened by a zero high byte.
+  // Sixteen or eight bytes at a time, each widened by a zero high byte. The last block may overlap
+  // the one before it, whose code units it writes again with the same values.
   const __m128i Zero = _mm_setzero_si128();
-  for (; I + 16 <= N; I += 16) {
+  const auto Widen16 = [&](std::size_t I) {
     __m128i V;
     std::memcpy(&V, In + I, sizeof(V));
     const __m128i Low = _mm_unpacklo_epi8(V, Zero), High = _mm_unpackhi_epi8(V, Zero);
     std::memcpy(Out + I, &Low, sizeof(Low));
     std::memcpy(Out + I + 8, &High, sizeof(High));
+  };
+  const auto Widen8 = [&](std::size_t I) {
+    long long Bytes;
+    std::memcpy(&Bytes, In + I, sizeof(Bytes));
+    const __m128i Low = _mm_unpacklo_epi8(_mm_cvtsi64_si128(Bytes), Zero);
+    std::memcpy(Out + I, &Low, sizeof(Low));
+  };
+  if (N >= 16) {
+    std::size_t I = 0;
+    for (; I + 16 <= N; I += 16) Widen16(I);
+    if (I < N) Widen16(N - 16);
+    return;
+  }
+  if (N >= 8) {
+    Widen8(0);
+    Widen8(N - 8);
+    return;
   }
 #endif
-  for (; I < N; ++I) Out[I] = In[I];
+  for (std::size_t I = 0; I < N; ++I) Out[I] = In[I];
 }
 
 String Latin1ToString(std::string_view Bytes) {
