@@ -104,6 +104,9 @@ VYN_SHA_TARGET void Sha1CompressShaExt(Cardinal* State, const Byte* Blocks,
     const __m128i AbcdSave = Abcd;
     const __m128i ESave = E0;
     __m128i W[4];
+    // Kept a loop: with the four loads unrolled among the rounds, GCC's order of the block runs
+    // about 1.5 times slower here (bench/checksums_bench.cpp shows it beside OpenSSL).
+#pragma GCC unroll 1
     for (int I = 0; I < 4; ++I) {
       W[I] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Blocks + 16 * I)),
                               Mask);
