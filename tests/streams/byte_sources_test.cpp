@@ -127,5 +127,29 @@ TEST_F(ByteSources, LinesCountsAndSearchesAgreeOnEveryStreamKind) {
   }
 }
 
+// Lines of every length from 0 to 300 bytes, ended by LF or CR LF in turn: the terminator falls at
+// every place of the blocks the buffered line search takes, and beyond them.
+TEST_F(ByteSources, LinesOfEveryLengthAgreeOnEveryStreamKind) {
+  std::string Bytes;
+  for (std::size_t Length = 0; Length <= 300; ++Length) {
+    for (std::size_t I = 0; I < Length; ++I) Bytes += static_cast<char>('a' + (Length + I) % 26);
+    Bytes += Length % 2 == 0 ? "\n" : "\r\n";
+  }
+  TMemoryStream Memory;
+  Memory.WriteBuffer(Bytes.data(), static_cast<Int64>(Bytes.size()));
+  TCallCountingStream Counting;
+  Counting.WriteBuffer(Bytes.data(), static_cast<Int64>(Bytes.size()));
+  TFileStream File(FileWith(Bytes), fmOpenRead);
+  for (Integer Mode : {0, 4}) {
+    SCOPED_TRACE(::testing::Message() << "mode " << Mode);
+    const auto Expected = AllLines(Counting, Mode);
+    ASSERT_EQ(Expected.size(), Mode == 0 ? 302u : 151u);
+    EXPECT_EQ(AllLines(Memory, Mode), Expected);
+    EXPECT_EQ(AllLines(File, Mode), Expected);
+    EXPECT_EQ(AllLinesIntoOne(Memory, Mode), Expected);
+    EXPECT_EQ(AllLinesIntoOne(File, Mode), Expected);
+  }
+}
+
 }  // namespace
 }  // namespace vyn

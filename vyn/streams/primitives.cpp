@@ -18,6 +18,9 @@
 #if defined(__GLIBCXX__)
 #include <cxxabi.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "vyn/core/univconst.h"
 #include "vyn/platform/detail/utf8.h"
@@ -134,6 +137,22 @@ struct TEndsAtAfter {
   }
 };
 
+// The first byte C of Bytes, or null. Lines are short: the first 128 bytes are searched here, 16 at
+// a time, without the call and set-up of memchr, which takes the rest.
+const Byte* FindByte(std::span<const Byte> Bytes, Byte C) {
+  const Byte* P = Bytes.data();
+  std::size_t N = Bytes.size();
+#if defined(__SSE2__)
+  const __m128i Wanted = _mm_set1_epi8(static_cast<char>(C));
+  for (int Block = 0; Block < 8 && N >= 16; ++Block, P += 16, N -= 16) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+    const auto Mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(V, Wanted)));
+    if (Mask != 0) return P + std::countr_zero(Mask);
+  }
+#endif
+  return N == 0 ? nullptr : static_cast<const Byte*>(std::memchr(P, C, N));
+}
+
 // Appends Count bytes to Text, each as the character of its code (the stream text rule).
 void AppendBytes(String& Text, const Byte* Bytes, std::size_t Count) {
   const std::size_t Old = Text.size();
@@ -157,8 +176,7 @@ void ReadLine(Source Src, String& Line, bool& EndOfStream, EndTest IsEnd) {
   if constexpr (requires { EndTest::kByte; }) {
     // The common case: the whole line lies in the buffer; it is copied in one piece.
     const std::span<const Byte> Bytes = Src.Buffered();
-    const auto* Hit = static_cast<const Byte*>(
-        Bytes.empty() ? nullptr : std::memchr(Bytes.data(), EndTest::kByte, Bytes.size()));
+    const Byte* Hit = FindByte(Bytes, EndTest::kByte);
     if (Hit != nullptr) {
       const auto At = static_cast<std::size_t>(Hit - Bytes.data());
       if (IsEnd(Bytes[At], At > 0 ? char16_t{Bytes[At - 1]} : char16_t{0})) {
