@@ -69,8 +69,8 @@ Integer WholeDecimal(const String& Text) {
 
 // An integer token as TextFile::Read(Integer&) takes it, from Line[Pos..]: characters of code 32
 // or less skipped, then the characters above 32, which must be a decimal 32-bit integer. A line
-// that ends before the token is a truncated line.
-Integer ScanToken(std::u16string_view Line, std::size_t& Pos) {
+// that ends before the token is a truncated line. Inlined: it runs twice for every value line.
+[[gnu::always_inline]] inline Integer ScanToken(std::u16string_view Line, std::size_t& Pos) {
   const std::size_t N = Line.size();
   const char16_t* S = Line.data();
   while (Pos < N && S[Pos] <= u' ') ++Pos;
