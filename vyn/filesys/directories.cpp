@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "vyn/filesys/detail/names.h"
 #include "vyn/platform/desktop.h"
@@ -154,7 +156,9 @@ Extended DiskFreeExtended(Byte Drive) {
 
 Integer GetFileSize(const String& FileName) {
   TSearchRec F;
-  if (FindFirst(ExpandFileName(FileName), faAnyFile, F) != 0) return -1;
+  // A verbatim name is searched as it stands; expanding it would take it for a Windows-form one.
+  const String Name = detail::IsVerbatim(FileName) ? FileName : ExpandFileName(FileName);
+  if (FindFirst(Name, faAnyFile, F) != 0) return -1;
   return static_cast<Integer>(static_cast<std::uint32_t>(F.Size));
 }
 
@@ -177,25 +181,54 @@ String GetProgAssoc(const String& Extension) {
 
 namespace {
 
-// FileDetect below the directory Dir (Windows form, upper case, ending in "\"), which lies on the
-// host at HostDir (the exact path, so names are never looked up again and a name holding "\" or a
-// case twin cannot lead elsewhere).
-String Detect(const String& Dir, const std::string& HostDir, const String& Name) {
-  TSearchRec F;
-  if (FindFirst(detail::HostMask(HostDir, Name), faArchive, F) == 0) {
-    return detail::JoinName(Dir, F.Name);
+// FileDetect's walk: each directory's ordinary files first, then its plain subdirectories in
+// order, on directory descriptors (so a name holding "\\" or a case twin never leads elsewhere).
+struct TDetectWalk {
+  String Name;
+  bool Verbatim;
+  std::vector<String> Dirs;
+  String Found;
+
+  bool List(int DirFd, std::vector<detail::TDirEntry>& Entries, int) {
+    detail::SortByFoldedName(Entries);
+    std::vector<detail::TDirEntry> Files, Subdirs;
+    for (detail::TDirEntry& E : Entries) {
+      if (E.Name[0] == '.') continue;  // hidden
+      const unsigned char Type = detail::EntryType(DirFd, E);
+      if (Type == DT_REG || Type == DT_LNK) {
+        Files.push_back(std::move(E));
+      } else if (Type == DT_DIR) {
+        // Only a directory with no other attribute is entered: not read-only either.
+        struct stat St;
+        if (::fstatat(DirFd, E.Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(St.st_mode) && (St.st_mode & 0222) != 0) {
+          Subdirs.push_back(std::move(E));
+        }
+      }
+    }
+    detail::KeepMatching(Files, Name);
+    if (!Files.empty()) {
+      Found = detail::JoinName(Dirs.back(), Utf8ToString(Files.front().Name));
+      return false;
+    }
+    Entries = std::move(Subdirs);
+    return true;
   }
-  for (int Rc = FindFirst(detail::HostMask(HostDir, u"*.*"), faDirectory, F); Rc == 0;
-       Rc = FindNext(F)) {
-    if (F.Attr != faDirectory) continue;
+  detail::TWalkStep Visit(int, detail::TDirEntry& E) {
     // Directory parts are upper case, as the name was made (a verbatim one keeps its case).
-    const String Part = detail::IsVerbatim(Dir) ? F.Name : UpperCase(F.Name);
-    const String Sub = detail::WithSeparator(detail::JoinName(Dir, Part));
-    String Found = Detect(Sub, detail::EntryHostPath(F), Name);
-    if (!Found.empty()) return Found;
+    const String Part = Verbatim ? Utf8ToString(E.Name) : UpperCase(Utf8ToString(E.Name));
+    Dirs.push_back(detail::WithSeparator(detail::JoinName(Dirs.back(), Part)));
+    return detail::TWalkStep::Descend;
   }
-  return {};
-}
+  bool EnterFailed(const detail::TDirEntry&, int) {
+    Dirs.pop_back();
+    return true;
+  }
+  bool Leave(int, const detail::TDirEntry&) {
+    Dirs.pop_back();
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -203,11 +236,15 @@ String FileDetect(const String& FileName) {
   String Dir, Name;
   detail::SplitMask(FileName, UpperCase, Dir, Name);
   if (Name.empty()) return {};
-  // The directory itself, found with the case lookup; below it the walk goes by host names.
-  std::string Host = HostPath(Dir.empty() ? String(u".") : Dir);
-  while (Host.size() > 1 && Host.back() == '/') Host.pop_back();
-  if (Host.empty() || !DirectoryExists(HostPathName(Host))) return {};
-  return Detect(Dir, Host, Name);
+  // The directory itself, found with the case lookup; below it the walk goes by descriptors.
+  const std::string Host = detail::MaskDirHost(Dir);
+  if (Host.empty()) return {};
+  detail::TDirStack Dirs(
+      ::open(Host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));  // the caller's own path
+  if (Dirs.Error() != 0) return {};
+  TDetectWalk W{Name, detail::IsVerbatim(Dir), {Dir}, {}};
+  detail::WalkTree(Dirs, W);
+  return W.Found;
 }
 
 String InventPassword(Integer Length) {

@@ -1,8 +1,11 @@
 #include "vyn/filesys/filenames.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "vyn/filesys/detail/names.h"
+#include "vyn/platform/exceptions.h"
 #include "vyn/platform/findfile.h"
 #include "vyn/platform/paths.h"
 #include "vyn/platform/strings.h"
@@ -45,7 +48,7 @@ bool detail::IsVerbatim(const String& Name) {
 
 String detail::WithSeparator(const String& Dir) {
   const char16_t Sep = IsVerbatim(Dir) ? u'/' : u'\\';
-  return Dir.empty() || Dir.back() == Sep ? Dir : Dir + Sep;
+  return Dir.empty() || Dir.back() == Sep || Dir == kHostPathPrefix ? Dir : Dir + Sep;
 }
 
 String detail::JoinName(const String& Dir, const String& Name) {
@@ -74,6 +77,44 @@ String detail::TrimBlanks(const String& Text) {
 
 String detail::HostMask(const std::string& HostDir, const String& Pattern) {
   return HostPathName(HostDir == "/" ? HostDir : HostDir + "/") + Pattern;
+}
+
+std::string detail::MaskDirHost(const String& Dir) {
+  if (Dir == kHostPathPrefix) return ".";  // a verbatim name without a directory part
+  std::string Host = HostPath(Dir.empty() ? String(u".") : Dir);
+  while (Host.size() > 1 && Host.back() == '/') Host.pop_back();
+  return Host;
+}
+
+void detail::KeepMatching(std::vector<TDirEntry>& Entries, const String& Pattern) {
+  if (Pattern.find_first_of(u"*?") != String::npos) {
+    std::erase_if(Entries,
+                  [&](const TDirEntry& E) { return !MatchesMask(Utf8ToString(E.Name), Pattern); });
+    return;
+  }
+  const std::string Exact = StringToUtf8(Pattern);
+  auto Found = std::find_if(Entries.begin(), Entries.end(),
+                            [&](const TDirEntry& E) { return E.Name == Exact; });
+  if (Found == Entries.end()) {
+    Found = std::find_if(Entries.begin(), Entries.end(), [&](const TDirEntry& E) {
+      return MatchesMask(Utf8ToString(E.Name), Pattern);
+    });
+  }
+  std::vector<TDirEntry> One;
+  if (Found != Entries.end()) One.push_back(std::move(*Found));
+  Entries = std::move(One);
+}
+
+void detail::NoteFailure(TFileOpFailure* Failure, const String& Name, int Error,
+                         const String& Reason) {
+  if (Failure == nullptr) return;
+  const String Why = Reason.empty() ? ErrnoText(Error) : Reason;
+  if (Failure->Count++ == 0) {
+    Failure->FileName = Name;
+    Failure->ErrorCode = Error;
+    Failure->Reason = Why;
+  }
+  if (Failure->OnFailure) Failure->OnFailure(Name, Error, Why);
 }
 
 std::string detail::EntryHostPath(const TSearchRec& F) {

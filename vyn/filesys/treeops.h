@@ -48,12 +48,19 @@ using TScanFilesFeedback = void (*)(const String& CurrentDir, Integer Count);
 using TNumericFeedback = std::function<void(TObject* Sender, double num)>;
 using TStringFeedback = std::function<void(TObject* Sender, const String& msg)>;
 
-// The first entry an operation could not handle: its name (in the form the operation builds names
-// in), the errno value, and the reason in words. ErrorCode 0: there was none.
+// The entries an operation could not handle. FileName, ErrorCode and Reason describe the first:
+// its name (in the form the operation builds names in), the errno value, and the reason in words;
+// ErrorCode 0: there was none. Count counts them all, and OnFailure (when set) is called with each
+// one as it happens, the first included, so a caller can show every failure and not just one.
 struct TFileOpFailure {
+  using TOnFailure =
+      std::function<void(const String& FileName, Integer ErrorCode, const String& Reason)>;
+
   String FileName;
   Integer ErrorCode = 0;
   String Reason;
+  Integer Count = 0;
+  TOnFailure OnFailure;
 };
 
 // Results of FileCopyFeedBk.

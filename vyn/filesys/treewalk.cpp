@@ -1,17 +1,18 @@
-// The walks that delete, trash, list, count and rename.
+// The walks that delete, trash, list, count and rename: each on directory descriptors
+// (platform/detail/hostdir.h), so none can be led out of its tree and none is bounded by PATH_MAX.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "vyn/filesys/detail/names.h"
 #include "vyn/filesys/treeops.h"
 #include "vyn/platform/desktop.h"
+#include "vyn/platform/detail/hostdir.h"
 #include "vyn/platform/exceptions.h"
-#include "vyn/platform/findfile.h"
 #include "vyn/platform/paths.h"
 #include "vyn/platform/strings.h"
 
@@ -19,146 +20,222 @@ namespace vyn {
 
 namespace {
 
-void Note(TFileOpFailure* Failure, const String& Name, int Error, const String& Reason = {}) {
-  if (Failure == nullptr || Failure->ErrorCode != 0) return;
-  Failure->FileName = Name;
-  Failure->ErrorCode = Error;
-  Failure->Reason = Reason.empty() ? ErrnoText(Error) : Reason;
+using detail::TDirEntry;
+using detail::TWalkStep;
+
+// Opens the directory a walk starts from: Host is a name from the caller, so a link on the way is
+// followed as the caller's own path.
+int OpenRoot(const std::string& Host) {
+  if (Host.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  return detail::RetryOnEintr(
+      [&] { return ::open(Host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
 }
 
-// Removes the entry at host path Host that is not a directory, as Windows deletes a file: a
-// read-only file stays (EACCES). Gives 0 or an errno value.
-int EraseEntry(const std::string& Host, Integer Attr) {
-  if ((Attr & faReadOnly) != 0) return EACCES;
-  return ::unlink(Host.c_str()) == 0 ? 0 : errno;
+// The name of the subdirectory E of the directory named Dir, with its trailing separator.
+String SubdirName(const String& Dir, const TDirEntry& E) {
+  return detail::WithSeparator(detail::JoinName(Dir, Utf8ToString(E.Name)));
 }
 
-// DelDirTree of the host directory Host, named Dir (ending in "\") in results.
-String DelTree(const std::string& Host, const String& Dir, TFileOpFailure* Failure) {
-  TSearchRec F;
+// True for a file Windows would not delete: no write permission bit at all (a link never is).
+bool IsReadOnly(const struct stat& St) {
+  return !S_ISLNK(St.st_mode) && (St.st_mode & 0222) == 0;
+}
+
+// ---- DelDirTree -----------------------------------------------------------------------------
+
+// Deletes depth first; stops at the first entry that stays, whose name becomes Result.
+struct TDeleteWalk {
+  TFileOpFailure* Failure;
+  std::vector<String> Dirs;  // the directories' names from the root down
   String Result;
-  Integer Rc = FindFirst(detail::HostMask(Host, u"*.*"), faAnyFile, F);
-  if (Rc != 0 && Rc != ENOENT) {
-    Note(Failure, Dir, Rc);
-    return Dir;
+
+  bool Fail(const String& Name, int Error) {
+    Result = Name;
+    detail::NoteFailure(Failure, Name, Error);
+    return false;
   }
-  for (; Rc == 0 && Result.empty(); Rc = FindNext(F)) {
-    const std::string Entry = detail::EntryHostPath(F);
-    if ((F.Attr & faDirectory) != 0) {
-      Result = DelTree(Entry, detail::WithSeparator(detail::JoinName(Dir, F.Name)), Failure);
-    } else if (const int Error = EraseEntry(Entry, F.Attr); Error != 0) {
-      Result = detail::JoinName(Dir, F.Name);
-      Note(Failure, Result, Error);
+  bool List(int, std::vector<TDirEntry>& Entries, int Error) {
+    if (Error != 0) return Fail(Dirs.back(), Error);
+    detail::SortByFoldedName(Entries);
+    return true;
+  }
+  TWalkStep Visit(int DirFd, TDirEntry& E) {
+    struct stat St;
+    int Error = 0;
+    if (::fstatat(DirFd, E.Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0) {
+      Error = errno;
+    } else if (S_ISDIR(St.st_mode)) {
+      Dirs.push_back(SubdirName(Dirs.back(), E));
+      return TWalkStep::Descend;
+    } else if (IsReadOnly(St)) {
+      Error = EACCES;
+    } else if (::unlinkat(DirFd, E.Name.c_str(), 0) != 0) {
+      Error = errno;
     }
+    if (Error == 0 || Error == ENOENT) return TWalkStep::Next;  // gone already counts as gone
+    Fail(detail::JoinName(Dirs.back(), Utf8ToString(E.Name)), Error);
+    return TWalkStep::Stop;
   }
-  FindClose(F);
-  if (Result.empty() && ::rmdir(Host.c_str()) != 0) {
-    Result = Dir;
-    Note(Failure, Dir, errno);
+  bool EnterFailed(const TDirEntry&, int Error) { return Fail(Dirs.back(), Error); }
+  bool Leave(int DirFd, const TDirEntry& E) {
+    if (::unlinkat(DirFd, E.Name.c_str(), AT_REMOVEDIR) != 0) return Fail(Dirs.back(), errno);
+    Dirs.pop_back();
+    return true;
   }
-  return Result;
-}
+};
 
-// Calls Visit(F, name) for every file the mask matches as DeleteFiles chooses them: not hidden,
-// no directory, no volume label. The name is the mask's directory part and the entry's name.
-template <typename FVisit>
-void ForEachDeletable(const String& Mask, FVisit Visit) {
-  const String Full = detail::IsVerbatim(Mask) ? Mask : ExpandFileName(Mask);
-  String Dir, Name;
-  detail::SplitMask(Full, nullptr, Dir, Name);
-  TSearchRec F;
-  for (Integer Rc = FindFirst(Full, faAnyFile, F); Rc == 0; Rc = FindNext(F)) {
-    if (F.Name.starts_with(u'.') || (F.Attr & (faVolumeID | faDirectory)) != 0) continue;
-    Visit(F, detail::JoinName(Dir, F.Name));
-  }
-}
+// ---- ScanFilesToStrList and CountFiles ------------------------------------------------------
 
-// The walk of ScanFilesToStrList and CountFiles below the host directory Host, named Dir (upper
-// case, ending in "\"), for entries matching Name.
-void Scan(const std::string& Host, const String& Dir, const String& Name, bool Recursive,
-          TStringList* List, TScanFilesFeedback Callback, Integer& Count, TFileOpFailure* Failure) {
-  if (Callback != nullptr) Callback(Dir, Count);
-  const auto Found = [&](const TSearchRec& F) {
-    if (List != nullptr) List->Add(detail::JoinName(Dir, F.Name));
-    ++Count;
-  };
-  TSearchRec F;
-  std::vector<std::pair<std::string, String>> Subdirs;  // host path, name
-  if (Name.find_first_of(u"*?") != String::npos) {
-    // One pass over the directory gives its matching files and, in the same order as a search
-    // of its own would, its subdirectories (the hidden ones are not entered).
-    Integer Rc = FindFirst(detail::HostMask(Host, u"*.*"), faAnyFile, F);
-    if (Rc != 0 && Rc != ENOENT) Note(Failure, Dir, Rc);
-    for (; Rc == 0; Rc = FindNext(F)) {
-      if ((F.Attr & faDirectory) == 0) {
-        if (MatchesMask(F.Name, Name)) Found(F);
-      } else if (Recursive && (F.Attr & faHidden) == 0) {
-        Subdirs.emplace_back(detail::EntryHostPath(F), F.Name);
+// Lists or counts the files of each directory, then goes into its subdirectories in order.
+struct TScanWalk {
+  String Pattern;
+  bool Recursive;
+  bool Verbatim;
+  TStringList* List_;
+  TScanFilesFeedback Callback;
+  TFileOpFailure* Failure;
+  std::vector<String> Dirs;
+  Integer Count = 0;
+
+  bool List(int DirFd, std::vector<TDirEntry>& Entries, int Error) {
+    const String& Dir = Dirs.back();
+    if (Callback != nullptr) Callback(Dir, Count);
+    if (Error != 0) detail::NoteFailure(Failure, Dir, Error);
+    // Only a list or a callback shows the order; a bare count takes the entries as they come.
+    if (List_ != nullptr || Callback != nullptr) detail::SortByFoldedName(Entries);
+    std::vector<TDirEntry> Files, Subdirs;
+    for (TDirEntry& E : Entries) {
+      const unsigned char Type = detail::EntryType(DirFd, E);
+      if (Type == DT_DIR) {
+        if (Recursive && E.Name[0] != '.') Subdirs.push_back(std::move(E));  // hidden: not entered
+      } else if (Type != DT_UNKNOWN) {
+        Files.push_back(std::move(E));
       }
     }
-  } else {
-    Integer Rc = FindFirst(detail::HostMask(Host, Name), faAnyFile, F);
-    if (Rc != 0 && Rc != ENOENT) Note(Failure, Dir, Rc);
-    for (; Rc == 0; Rc = FindNext(F)) {
-      if ((F.Attr & faDirectory) == 0) Found(F);
+    detail::KeepMatching(Files, Pattern);
+    Count += static_cast<Integer>(Files.size());
+    if (List_ != nullptr) {
+      for (const TDirEntry& E : Files) List_->Add(detail::JoinName(Dir, Utf8ToString(E.Name)));
     }
-    for (Rc = Recursive ? FindFirst(detail::HostMask(Host, u"*.*"), faDirectory, F) : ENOENT;
-         Rc == 0; Rc = FindNext(F)) {
-      if ((F.Attr & faDirectory) != 0) Subdirs.emplace_back(detail::EntryHostPath(F), F.Name);
-    }
+    Entries = std::move(Subdirs);
+    return true;
   }
-  FindClose(F);
-  for (const auto& [SubHost, SubName] : Subdirs) {
+  TWalkStep Visit(int, TDirEntry& E) {
     // Each level's directory part is upper-cased, as the mask was (a verbatim one keeps its case).
-    const String Sub = detail::IsVerbatim(Dir) ? SubName : UpperCase(SubName);
-    Scan(SubHost, detail::WithSeparator(detail::JoinName(Dir, Sub)), Name, Recursive, List,
-         Callback, Count, Failure);
+    const String Name = Utf8ToString(E.Name);
+    Dirs.push_back(
+        detail::WithSeparator(detail::JoinName(Dirs.back(), Verbatim ? Name : UpperCase(Name))));
+    return TWalkStep::Descend;
   }
-}
+  bool EnterFailed(const TDirEntry&, int Error) {
+    detail::NoteFailure(Failure, Dirs.back(), Error);
+    Dirs.pop_back();
+    return true;
+  }
+  bool Leave(int, const TDirEntry&) {
+    Dirs.pop_back();
+    return true;
+  }
+};
 
-// The walk of ScanFilesToStrList and CountFiles from a mask.
 Integer ScanMask(const String& Mask, bool Recursive, TStringList* List, TScanFilesFeedback Callback,
                  TFileOpFailure* Failure) {
   String Dir, Name;
   detail::SplitMask(Mask, UpperCase, Dir, Name);
-  Integer Count = 0;
-  // The directory, found with the case lookup; below it the walk goes by host names.
-  std::string Host = HostPath(Dir.empty() ? String(u".") : Dir);
-  while (Host.size() > 1 && Host.back() == '/') Host.pop_back();
-  struct stat St;
-  if (Host.empty() || ::stat(Host.c_str(), &St) != 0 || !S_ISDIR(St.st_mode)) {
-    if (Callback != nullptr) Callback(Dir, Count);
-    Note(Failure, Dir, Host.empty() ? ENOENT : (errno != 0 ? errno : ENOTDIR));
-    return Count;
+  TScanWalk W{Name, Recursive, detail::IsVerbatim(Dir), List, Callback, Failure, {Dir}};
+  detail::TDirStack Dirs(OpenRoot(detail::MaskDirHost(Dir)));
+  if (Dirs.Error() != 0) {
+    if (Callback != nullptr) Callback(Dir, 0);
+    detail::NoteFailure(Failure, Dir, Dirs.Error());
+    return 0;
   }
-  Scan(Host, Dir, Name, Recursive, List, Callback, Count, Failure);
-  return Count;
+  if (const int Error = detail::WalkTree(Dirs, W); Error != 0) {
+    detail::NoteFailure(Failure, W.Dirs.back(), Error);
+  }
+  return W.Count;
 }
 
-String ChangeCase(const String& S, bool Upper) {
-  return Upper ? UpperCase(S) : LowerCase(S);
+// ---- SetAllFilenameCase ---------------------------------------------------------------------
+
+// The host name with its ASCII letters in upper or lower case: what UpperCase or LowerCase makes
+// of the name, byte for byte (no other byte of UTF-8 or of a legacy encoding is touched).
+std::string ChangeCase(std::string Name, bool Upper) {
+  for (char& C : Name) {
+    if (Upper && C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+    if (!Upper && C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+  }
+  return Name;
 }
 
-// SetAllFilenameCase in the host directory Host, named Dir in messages.
-void SetCase(const std::string& Host, const String& Dir, const String& Name, bool Upper) {
-  TSearchRec F;
-  for (Integer Rc = FindFirst(detail::HostMask(Host, Name), faAnyFile, F); Rc == 0;
-       Rc = FindNext(F)) {
-    const std::string Old = detail::EntryHostPath(F);
-    const String NewName = ChangeCase(F.Name, Upper);
-    std::string New = Old;
-    if (NewName != F.Name) {
-      New = (F.HostDir == "/" ? std::string() : F.HostDir) + "/" + StringToUtf8(NewName);
-      if (!RenameFile(HostPathName(Old), HostPathName(New))) {
-        const int Error = errno;
-        throw EInOutError(Error, u"Cannot rename file \"" + detail::JoinName(Dir, F.Name) +
-                                     u"\" to \"" + detail::JoinName(Dir, NewName) + u"\": " +
+struct TCaseWalk {
+  String Pattern;
+  bool Upper;
+  std::vector<String> Dirs;
+
+  bool List(int, std::vector<TDirEntry>& Entries, int) {
+    detail::SortByFoldedName(Entries);
+    detail::KeepMatching(Entries, Pattern);
+    return true;
+  }
+  TWalkStep Visit(int DirFd, TDirEntry& E) {
+    const std::string NewName = ChangeCase(E.Name, Upper);
+    if (NewName != E.Name) {
+      if (const int Error = detail::RenameNoReplaceAt(DirFd, E.Name, NewName); Error != 0) {
+        const String& Dir = Dirs.back();
+        throw EInOutError(Error, u"Cannot rename file \"" +
+                                     detail::JoinName(Dir, Utf8ToString(E.Name)) + u"\" to \"" +
+                                     detail::JoinName(Dir, Utf8ToString(NewName)) + u"\": " +
                                      ErrnoText(Error));
       }
+      E.Name = NewName;
     }
-    if (F.Attr == faDirectory) {
-      SetCase(New, detail::WithSeparator(detail::JoinName(Dir, NewName)), Name, Upper);
+    // Only a directory with no other attribute is descended: not hidden, not read-only.
+    struct stat St;
+    if (E.Name[0] == '.' || ::fstatat(DirFd, E.Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(St.st_mode) || (St.st_mode & 0222) == 0) {
+      return TWalkStep::Next;
     }
+    Dirs.push_back(SubdirName(Dirs.back(), E));
+    return TWalkStep::Descend;
+  }
+  bool EnterFailed(const TDirEntry&, int) {
+    Dirs.pop_back();
+    return true;
+  }
+  bool Leave(int, const TDirEntry&) {
+    Dirs.pop_back();
+    return true;
+  }
+};
+
+// ---- DeleteFiles and MoveToRecycleBin -------------------------------------------------------
+
+// Calls Visit(DirFd, entry, name, host directory) for every file the mask matches as DeleteFiles
+// chooses them: not hidden, no directory. The name is the mask's directory part and the entry's.
+template <typename FVisit>
+void ForEachDeletable(const String& Mask, TFileOpFailure* Failure, FVisit Visit) {
+  const String Full = detail::IsVerbatim(Mask) ? Mask : ExpandFileName(Mask);
+  String Dir, Name;
+  detail::SplitMask(Full, nullptr, Dir, Name);
+  const std::string Host = detail::MaskDirHost(Dir);
+  detail::TDirStack Dirs(OpenRoot(Host));
+  if (Dirs.Error() != 0) {
+    if (Dirs.Error() != ENOENT) detail::NoteFailure(Failure, Dir, Dirs.Error());
+    return;
+  }
+  std::vector<TDirEntry> Entries;
+  if (const int Error = detail::ListDirectory(Dirs.Fd(), Entries); Error != 0) {
+    detail::NoteFailure(Failure, Dir, Error);
+    return;
+  }
+  detail::SortByFoldedName(Entries);
+  detail::KeepMatching(Entries, Name);
+  for (const TDirEntry& E : Entries) {
+    if (E.Name[0] == '.' || detail::EntryType(Dirs.Fd(), E) == DT_DIR) continue;
+    Visit(Dirs.Fd(), E, detail::JoinName(Dir, Utf8ToString(E.Name)), Host);
   }
 }
 
@@ -169,45 +246,65 @@ String DelDirTree(const String& Directory, TFileOpFailure* Failure) {
   const String Dir = detail::WithSeparator(Directory);
   std::string Host = HostPath(Directory);
   while (Host.size() > 1 && Host.back() == '/') Host.pop_back();
+  TDeleteWalk W{Failure, {Dir}, {}};
   struct stat St;
   if (Host.empty() || ::lstat(Host.c_str(), &St) != 0) {
-    Note(Failure, Dir, Host.empty() ? ENOENT : errno);
-    return Dir;
+    W.Fail(Dir, Host.empty() ? ENOENT : errno);
+    return W.Result;
   }
   if (S_ISLNK(St.st_mode)) {  // the link goes, never what it points at
-    if (::unlink(Host.c_str()) == 0) return {};
-    Note(Failure, Dir, errno);
-    return Dir;
+    if (::unlink(Host.c_str()) != 0) W.Fail(Dir, errno);
+    return W.Result;
   }
   if (!S_ISDIR(St.st_mode)) {
-    Note(Failure, Dir, ENOTDIR);
-    return Dir;
+    W.Fail(Dir, ENOTDIR);
+    return W.Result;
   }
-  return DelTree(Host, Dir, Failure);
+  detail::TDirStack Dirs(detail::OpenDirAt(AT_FDCWD, Host.c_str()));
+  if (Dirs.Error() != 0) {
+    W.Fail(Dir, Dirs.Error());
+    return W.Result;
+  }
+  if (const int Error = detail::WalkTree(Dirs, W); Error != 0) W.Fail(W.Dirs.back(), Error);
+  if (W.Result.empty() && ::rmdir(Host.c_str()) != 0) W.Fail(Dir, errno);
+  return W.Result;
 }
 
 Integer DeleteFiles(const String& Mask, TFileOpFailure* Failure) {
   Integer Deleted = 0;
-  ForEachDeletable(Mask, [&](const TSearchRec& F, const String& Name) {
-    if (const int Error = EraseEntry(detail::EntryHostPath(F), F.Attr); Error != 0) {
-      Note(Failure, Name, Error);
-    } else {
-      ++Deleted;
-    }
-  });
+  ForEachDeletable(Mask, Failure,
+                   [&](int DirFd, const TDirEntry& E, const String& Name, const std::string&) {
+                     struct stat St;
+                     int Error = 0;
+                     if (::fstatat(DirFd, E.Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0) {
+                       Error = errno;
+                     } else if (IsReadOnly(St)) {
+                       Error = EACCES;
+                     } else if (::unlinkat(DirFd, E.Name.c_str(), 0) != 0) {
+                       Error = errno;
+                     }
+                     if (Error != 0) {
+                       detail::NoteFailure(Failure, Name, Error);
+                     } else {
+                       ++Deleted;
+                     }
+                   });
   return Deleted;
 }
 
 Integer MoveToRecycleBin(const String& Mask, TFileOpFailure* Failure) {
   Integer Moved = 0;
-  ForEachDeletable(Mask, [&](const TSearchRec& F, const String& Name) {
-    String Reason;
-    if (MoveFileToTrash(HostPathName(detail::EntryHostPath(F)), &Reason)) {
-      ++Moved;
-    } else {
-      Note(Failure, Name, EIO, Reason);
-    }
-  });
+  ForEachDeletable(Mask, Failure,
+                   [&](int, const TDirEntry& E, const String& Name, const std::string& Host) {
+                     // The desktop's trash takes a path: the entry in the directory just listed.
+                     String Reason;
+                     const std::string Path = (Host == "/" ? std::string() : Host) + "/" + E.Name;
+                     if (MoveFileToTrash(HostPathName(Path), &Reason)) {
+                       ++Moved;
+                     } else {
+                       detail::NoteFailure(Failure, Name, EIO, Reason);
+                     }
+                   });
   return Moved;
 }
 
@@ -225,10 +322,10 @@ Integer CountFiles(const String& Mask, bool Recursive, TScanFilesFeedback Callba
 void SetAllFilenameCase(const String& Mask, bool UpperCase) {
   String Dir, Name;
   detail::SplitMask(Mask, LowerCase, Dir, Name);
-  std::string Host = HostPath(Dir.empty() ? String(u".") : Dir);
-  while (Host.size() > 1 && Host.back() == '/') Host.pop_back();
-  if (Host.empty()) return;
-  SetCase(Host, Dir, Name, UpperCase);
+  detail::TDirStack Dirs(OpenRoot(detail::MaskDirHost(Dir)));
+  if (Dirs.Error() != 0) return;
+  TCaseWalk W{Name, UpperCase, {Dir}};
+  detail::WalkTree(Dirs, W);
 }
 
 }  // namespace vyn

@@ -1,6 +1,5 @@
 #include "vyn/platform/findfile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "vyn/platform/detail/hostdir.h"
 #include "vyn/platform/detail/hostnames.h"
 #include "vyn/platform/paths.h"
 #include "vyn/platform/strings.h"
@@ -227,15 +227,8 @@ Integer FindFirst(const String& Path, Integer Attr, TSearchRec& F) {
   if (!Verbatim && !HasWildcard(Pattern)) {
     State->Names.push_back(HostLast);
   } else {
-    const int ListFd = ::dup(State->DirFd);
-    if (ListFd < 0) return errno;
-    DIR* D = ::fdopendir(ListFd);
-    if (D == nullptr) {
-      const int Err = errno;
-      ::close(ListFd);
-      return Err;
-    }
-    ::rewinddir(D);
+    std::vector<detail::TDirEntry> Listed;
+    if (const int Error = detail::ListDirectory(State->DirFd, Listed); Error != 0) return Error;
     const bool Every = IsEveryName(Pattern);
     const std::u32string Mask = detail::FoldName(Pattern);
     struct TEntry {
@@ -243,16 +236,10 @@ Integer FindFirst(const String& Path, Integer Attr, TSearchRec& F) {
       std::string Host;
     };
     std::vector<TEntry> Found;
-    errno = 0;
-    while (const dirent* E = ::readdir(D)) {
-      const std::string_view Name = E->d_name;
-      if (Name == "." || Name == "..") continue;
-      std::u32string Folded = detail::FoldName(Utf8ToString(Name));
-      if (Every || Match(Folded, Mask)) Found.push_back({std::move(Folded), std::string(Name)});
+    for (auto& E : Listed) {
+      std::u32string Folded = detail::FoldName(Utf8ToString(E.Name));
+      if (Every || Match(Folded, Mask)) Found.push_back({std::move(Folded), std::move(E.Name)});
     }
-    const int ReadError = errno;
-    ::closedir(D);
-    if (ReadError != 0) return ReadError;
     std::sort(Found.begin(), Found.end(), [](const TEntry& A, const TEntry& B) {
       return A.Folded != B.Folded ? A.Folded < B.Folded : A.Host < B.Host;
     });

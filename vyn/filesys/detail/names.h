@@ -4,7 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "vyn/filesys/treeops.h"
+#include "vyn/platform/detail/hostdir.h"
 #include "vyn/platform/findfile.h"
 #include "vyn/platform/types.h"
 
@@ -28,6 +31,20 @@ void SplitMask(const String& Mask, String (*Fold)(std::u16string_view), String& 
 
 // Text with blanks (U+0020) removed at both ends.
 String TrimBlanks(const String& Text);
+
+// The host directory of a mask's directory part Dir (as SplitMask gives it): the working
+// directory "." when Dir is empty or only the verbatim prefix; no trailing "/" but for the root.
+// "" when Dir names no host directory.
+std::string MaskDirHost(const String& Dir);
+
+// Keeps of Entries (in FindFirst order) those that the last component Pattern of a mask finds as
+// FindFirst would: with wildcards every match, without them the entry of exactly that name (host
+// bytes), else its first case twin.
+void KeepMatching(std::vector<TDirEntry>& Entries, const String& Pattern);
+
+// Records a failure in Failure (may be null): the first one in its fields, every one in its
+// count and through its OnFailure. Reason "" stands for the errno's text.
+void NoteFailure(TFileOpFailure* Failure, const String& Name, int Error, const String& Reason = {});
 
 // The search mask for the entries matching Pattern in the host directory HostDir, exactly there
 // (a verbatim name: no case lookup, no name mapping).
