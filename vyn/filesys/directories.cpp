@@ -186,7 +186,7 @@ namespace {
 struct TDetectWalk {
   String Name;
   bool Verbatim;
-  std::vector<String> Dirs;
+  detail::TWalkName Path;
   String Found;
 
   bool List(int DirFd, std::vector<detail::TDirEntry>& Entries, int) {
@@ -208,7 +208,7 @@ struct TDetectWalk {
     }
     detail::KeepMatching(Files, Name);
     if (!Files.empty()) {
-      Found = detail::JoinName(Dirs.back(), Utf8ToString(Files.front().Name));
+      Found = Path.Entry(Utf8ToString(Files.front().Name));
       return false;
     }
     Entries = std::move(Subdirs);
@@ -217,15 +217,15 @@ struct TDetectWalk {
   detail::TWalkStep Visit(int, detail::TDirEntry& E) {
     // Directory parts are upper case, as the name was made (a verbatim one keeps its case).
     const String Part = Verbatim ? Utf8ToString(E.Name) : UpperCase(Utf8ToString(E.Name));
-    Dirs.push_back(detail::WithSeparator(detail::JoinName(Dirs.back(), Part)));
+    Path.Push(Part);
     return detail::TWalkStep::Descend;
   }
   bool EnterFailed(const detail::TDirEntry&, int) {
-    Dirs.pop_back();
+    Path.Pop();
     return true;
   }
   bool Leave(int, const detail::TDirEntry&) {
-    Dirs.pop_back();
+    Path.Pop();
     return true;
   }
 };
@@ -242,7 +242,7 @@ String FileDetect(const String& FileName) {
   detail::TDirStack Dirs(
       ::open(Host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));  // the caller's own path
   if (Dirs.Error() != 0) return {};
-  TDetectWalk W{Name, detail::IsVerbatim(Dir), {Dir}, {}};
+  TDetectWalk W{Name, detail::IsVerbatim(Dir), detail::TWalkName(Dir), {}};
   detail::WalkTree(Dirs, W);
   return W.Found;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "vyn/filesys/detail/names.h"
@@ -29,6 +30,7 @@ constexpr std::size_t kBlock = 64 * 1024;  // EnsureCRLFInFile reads and writes 
 constexpr Integer kCountStep = 1000;       // CountLinesInTextFile reports after so many lines
 constexpr int kBadNumber = 106;            // TextFile's code for a token that is no integer
 constexpr WideChar kBlank = 32;
+constexpr Integer kMaxInteger = std::numeric_limits<Integer>::max();  // line counts stop there
 
 // A host file open for reading, closed on leaving.
 class TInput {
@@ -182,33 +184,112 @@ void EnsureCRLFInFile(const String& InFile, const String& OutFile) {
 
 namespace {
 
-// Opens F (assigned) for appending, creating the file when it does not exist. Any other failure
-// raises: falling back to creating would truncate a file that exists.
-void OpenForAppending(TextFile& F) {
+// How the lines of an existing file end: the line break to append with, and whether the file's
+// last byte ends a line.
+struct TLineEnds {
+  String Break = u"\r\n";
+  bool LastLineEnded = true;
+};
+
+// Reads Count bytes at Offset; false when they cannot all be read.
+bool ReadAt(int Fd, unsigned char* P, std::size_t Count, off_t Offset) {
+  while (Count > 0) {
+    const ssize_t R = ::pread(Fd, P, Count, Offset);
+    if (R < 0 && errno == EINTR) continue;
+    if (R <= 0) return false;
+    P += R;
+    Count -= static_cast<std::size_t>(R);
+    Offset += R;
+  }
+  return true;
+}
+
+// The line ends of the file FileName, found by reading back from its end to its last line break.
+// A file that cannot be read as a regular file gives the defaults (CR LF); opening it for
+// appending then reports what is wrong.
+TLineEnds LineEndsOf(const String& FileName) {
+  TLineEnds Ends;
+  const std::string Host = HostPath(FileName);
+  if (Host.empty()) return Ends;
+  int Fd;
+  do {
+    Fd = ::open(Host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not block
+  } while (Fd < 0 && errno == EINTR);
+  if (Fd < 0) return Ends;
+  struct stat St;
+  if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_size == 0) {
+    ::close(Fd);
+    return Ends;
+  }
+  std::vector<unsigned char> Block(kBlock);
+  off_t End = St.st_size;
+  bool Last = true;
+  while (End > 0) {
+    const std::size_t N = static_cast<std::size_t>(std::min<off_t>(End, kBlock));
+    End -= static_cast<off_t>(N);
+    if (!ReadAt(Fd, Block.data(), N, End)) break;
+    if (Last) {
+      Ends.LastLineEnded = Block[N - 1] == kLF || Block[N - 1] == kCR;
+      Last = false;
+    }
+    for (std::size_t I = N; I-- > 0;) {
+      if (Block[I] == kCR) {  // read backwards, so no LF follows it
+        Ends.Break = u"\r";
+        ::close(Fd);
+        return Ends;
+      }
+      if (Block[I] == kLF) {
+        unsigned char Before = 0;
+        if (I > 0) {
+          Before = Block[I - 1];
+        } else if (End > 0) {
+          ReadAt(Fd, &Before, 1, End - 1);
+        }
+        Ends.Break = Before == kCR ? u"\r\n" : u"\n";
+        ::close(Fd);
+        return Ends;
+      }
+    }
+  }
+  ::close(Fd);
+  return Ends;
+}
+
+// Opens FileName for appending, creating the file when it does not exist, and gives the line
+// break to end lines with. Any other failure raises: falling back to creating would truncate a
+// file that exists. A last line without its line end gets one first.
+String OpenForAppending(TextFile& F, const String& FileName) {
+  const TLineEnds Ends = LineEndsOf(FileName);
+  F.AssignFile(FileName);
   try {
     F.Append();
   } catch (const EInOutError& E) {
     if (E.ErrorCode() != ENOENT) throw;
     F.Rewrite();
+    return Ends.Break;
   }
+  if (!Ends.LastLineEnded) F.Write(Ends.Break);
+  return Ends.Break;
 }
 
 }  // namespace
 
 void AppendToTextFile(const String& FileName, const String& Line) {
   TextFile F;
-  F.AssignFile(FileName);
-  OpenForAppending(F);
-  F.WriteLn(Line);
+  const String Break = OpenForAppending(F, FileName);
+  F.Write(Line);
+  F.Write(Break);
   F.CloseFile();
 }
 
 void AppendToTextFile(const String& FileName, const TStringList* Lines) {
   TextFile F;
-  F.AssignFile(FileName);
-  OpenForAppending(F);
+  const String Break = OpenForAppending(F, FileName);
   if (Lines != nullptr) {
-    for (const String& S : *Lines) F.WriteLn(S);
+    for (const String& S : *Lines) {
+      F.Write(S);
+      F.Write(Break);
+    }
   }
   F.CloseFile();
 }
@@ -226,13 +307,16 @@ TStrArray ReadLastNLinesOfTextFile(TextFile& F, Integer Count, Integer& TotalLin
     } else {
       F.ReadLn();
     }
-    ++TotalLines;
+    if (TotalLines < kMaxInteger) ++TotalLines;
   }
   F.Reset();
   TStrArray Result;
   if (Count <= 0) return Result;
-  Result.reserve(static_cast<std::size_t>(Count));
-  Result.resize(static_cast<std::size_t>(Count) - Last.size());
+  const std::size_t Missing = static_cast<std::size_t>(Count) - Last.size();
+  const std::size_t Padding =
+      Missing <= static_cast<std::size_t>(kMaxLastLinesPadding) ? Missing : 0;
+  Result.reserve(Padding + Last.size());
+  Result.resize(Padding);
   for (auto& S : Last) Result.push_back(std::move(S));
   return Result;
 }
@@ -249,6 +333,7 @@ Integer CountLinesInTextFile(TextFile& F, TFeedbackProc Callback) {
   Integer Lines = 0;
   while (!F.Eof()) {
     F.ReadLn();
+    if (Lines == kMaxInteger) continue;
     ++Lines;
     if (Callback != nullptr && Lines % kCountStep == 0) Callback(nullptr, Lines, 0);
   }

@@ -52,20 +52,31 @@ VYN_API void EnsureCRLFInFile(const String& InFile, const String& OutFile);
 // Appends the line, or each string of Lines in order, as a line of its own to the file; a file
 // that does not exist is created. Any other failure to open it (no permission, ...) raises and
 // never truncates the file. A null Lines appends nothing.
+// The lines end as the file's lines do: its last line break decides (LF, CR LF, or a CR not
+// followed by LF), and a new or empty file, or one without any line break, gets CR LF. When the
+// file's last line has no line end, a line break of that kind is written first, so the appended
+// text never joins that line.
 VYN_API void AppendToTextFile(const String& FileName, const String& Line);
 VYN_API void AppendToTextFile(const String& FileName, const TStringList* Lines);
 
-// The last Count lines of the file, oldest first, and in TotalLines the number of lines. The
-// result has exactly Count entries: a file of fewer lines gives Count - lines empty strings first.
-// A Count of 0 or less gives no entries (the lines are still counted). The open-file form rewinds
-// F (Reset) before and after; the file must be assigned.
+// The most empty entries ReadLastNLinesOfTextFile puts before the lines of a short file.
+inline constexpr Integer kMaxLastLinesPadding = 65536;
+
+// The last Count lines of the file, oldest first, and in TotalLines the number of lines (a count
+// beyond 2147483647 stays there). The result has exactly Count entries: a file of fewer lines
+// gives Count - lines empty strings first, as long as they are at most kMaxLastLinesPadding. When
+// Count exceeds the file's lines by more (a Count meant as "every line", such as 2147483647), the
+// result is just the file's lines, without empty strings, so memory follows the file and never
+// the Count asked for. A Count of 0 or less gives no entries (the lines are still counted). Only
+// the last min(Count, lines) lines are held while reading. The open-file form rewinds F (Reset)
+// before and after; the file must be assigned.
 VYN_API TStrArray ReadLastNLinesOfTextFile(TextFile& F, Integer Count, Integer& TotalLines);
 VYN_API TStrArray ReadLastNLinesOfTextFile(const String& FileName, Integer Count,
                                            Integer& TotalLines);
 
-// The number of lines of the file (a last line without a line end counts), rewinding F before and
-// after. After every 1000th line a non-null Callback is called with Sender null, StateCnt the lines
-// so far and PercentDone 0.
+// The number of lines of the file (a last line without a line end counts; a count beyond
+// 2147483647 stays there), rewinding F before and after. After every 1000th line a non-null
+// Callback is called with Sender null, StateCnt the lines so far and PercentDone 0.
 VYN_API Integer CountLinesInTextFile(TextFile& F, TFeedbackProc Callback);
 VYN_API Integer CountLinesInTextFile(const String& FileName, TFeedbackProc Callback);
 

@@ -71,8 +71,6 @@ int CopyLink(int SrcFd, const std::string& Name, Int64 Size, int DstFd) {
 struct TCopyWalk {
   // A destination directory on the way down, with what it gets when its copy is complete.
   struct TLevel {
-    String DstName;  // with its trailing separator
-    String SrcName;
     bool Made;  // made by the copy: it gets the source's permission bits at the end
     mode_t Mode;
     uid_t Owner;
@@ -83,28 +81,28 @@ struct TCopyWalk {
   TTreeCopyFeedBack Callback;
   TFileOpFailure* Failure;
   detail::TDirStack& Dst;
+  detail::TWalkName SrcPath, DstPath;
   std::vector<TLevel> Levels;
   mode_t Umask = CurrentUmask();
   Integer Count = 0;  // files started
 
   bool List(int, std::vector<TDirEntry>& Entries, int Error) {
-    if (Error != 0) detail::NoteFailure(Failure, Levels.back().SrcName, Error);
+    if (Error != 0) detail::NoteFailure(Failure, SrcPath.Dir(), Error);
     detail::SortByFoldedName(Entries);
     return true;
   }
 
   TWalkStep Visit(int SrcFd, TDirEntry& E) {
     if (detail::CopyAborted()) return TWalkStep::Stop;
-    const TLevel& Here = Levels.back();
     const String Name = Utf8ToString(E.Name);
-    const String SrcName = detail::JoinName(Here.SrcName, Name);
-    const String DstName = detail::JoinName(Here.DstName, Name);
+    const String SrcName = SrcPath.Entry(Name);
+    const String DstName = DstPath.Entry(Name);
     struct stat St;
     if (::fstatat(SrcFd, E.Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT) detail::NoteFailure(Failure, SrcName, errno);
       return TWalkStep::Next;
     }
-    if (S_ISDIR(St.st_mode)) return EnterDirectory(E, St, SrcName, DstName);
+    if (S_ISDIR(St.st_mode)) return EnterDirectory(E, St, Name, DstName);
     if (S_ISLNK(St.st_mode)) {
       ++Count;
       if (const int Error = CopyLink(SrcFd, E.Name, St.st_size, Dst.Fd()); Error != 0) {
@@ -120,7 +118,7 @@ struct TCopyWalk {
   }
 
   // Makes or finds the destination directory and stands in it; the source follows.
-  TWalkStep EnterDirectory(const TDirEntry& E, const struct stat& St, const String& SrcName,
+  TWalkStep EnterDirectory(const TDirEntry& E, const struct stat& St, const String& Name,
                            const String& DstName) {
     bool Made = false;
     struct stat D;
@@ -140,8 +138,9 @@ struct TCopyWalk {
       return TWalkStep::Next;
     }
     const mode_t Mode = CopyAttributes ? St.st_mode & 07777 : St.st_mode & 0777 & ~Umask;
-    Levels.push_back({detail::WithSeparator(DstName), detail::WithSeparator(SrcName), Made, Mode,
-                      St.st_uid, St.st_gid});
+    Levels.push_back({Made, Mode, St.st_uid, St.st_gid});
+    SrcPath.Push(Name);
+    DstPath.Push(Name);
     return TWalkStep::Descend;
   }
 
@@ -183,17 +182,18 @@ struct TCopyWalk {
   bool CloseDirectory() {
     const TLevel& Here = Levels.back();
     if (Here.Made) detail::SetModeForOwner(Dst.Fd(), Here.Mode, Here.Owner, Here.Group);
-    const String Name = Here.DstName;
     Levels.pop_back();
     if (const int Error = Dst.Leave(); Error != 0) {
-      detail::NoteFailure(Failure, Name, Error);
+      detail::NoteFailure(Failure, DstPath.Dir(), Error);
       return false;
     }
+    SrcPath.Pop();
+    DstPath.Pop();
     return true;
   }
 
   bool EnterFailed(const TDirEntry&, int Error) {
-    detail::NoteFailure(Failure, Levels.back().SrcName, Error);
+    detail::NoteFailure(Failure, SrcPath.Dir(), Error);
     return CloseDirectory();
   }
   bool Leave(int, const TDirEntry&) { return CloseDirectory(); }
@@ -234,9 +234,10 @@ void CopyFileTree(const String& SourceDir, const String& DestDir, bool CopyAttri
     detail::NoteFailure(Failure, DestDir, DstDirs.Error());
     return;
   }
-  TCopyWalk W{CopyAttributes, Callback, Failure, DstDirs, {{Dst, Src, false, 0, 0, 0}}};
+  TCopyWalk W{CopyAttributes,         Callback, Failure, DstDirs, detail::TWalkName(Src),
+              detail::TWalkName(Dst), {}};
   if (const int Error = detail::WalkTree(SrcDirs, W); Error != 0) {
-    detail::NoteFailure(Failure, W.Levels.back().SrcName, Error);
+    detail::NoteFailure(Failure, W.SrcPath.Dir(), Error);
   }
 }
 

@@ -34,11 +34,6 @@ int OpenRoot(const std::string& Host) {
       [&] { return ::open(Host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
 }
 
-// The name of the subdirectory E of the directory named Dir, with its trailing separator.
-String SubdirName(const String& Dir, const TDirEntry& E) {
-  return detail::WithSeparator(detail::JoinName(Dir, Utf8ToString(E.Name)));
-}
-
 // True for a file Windows would not delete: no write permission bit at all (a link never is).
 bool IsReadOnly(const struct stat& St) {
   return !S_ISLNK(St.st_mode) && (St.st_mode & 0222) == 0;
@@ -49,7 +44,7 @@ bool IsReadOnly(const struct stat& St) {
 // Deletes depth first; stops at the first entry that stays, whose name becomes Result.
 struct TDeleteWalk {
   TFileOpFailure* Failure;
-  std::vector<String> Dirs;  // the directories' names from the root down
+  detail::TWalkName Path;
   String Result;
 
   bool Fail(const String& Name, int Error) {
@@ -58,7 +53,7 @@ struct TDeleteWalk {
     return false;
   }
   bool List(int, std::vector<TDirEntry>& Entries, int Error) {
-    if (Error != 0) return Fail(Dirs.back(), Error);
+    if (Error != 0) return Fail(Path.Dir(), Error);
     detail::SortByFoldedName(Entries);
     return true;
   }
@@ -68,7 +63,7 @@ struct TDeleteWalk {
     if (::fstatat(DirFd, E.Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0) {
       Error = errno;
     } else if (S_ISDIR(St.st_mode)) {
-      Dirs.push_back(SubdirName(Dirs.back(), E));
+      Path.Push(Utf8ToString(E.Name));
       return TWalkStep::Descend;
     } else if (IsReadOnly(St)) {
       Error = EACCES;
@@ -76,13 +71,13 @@ struct TDeleteWalk {
       Error = errno;
     }
     if (Error == 0 || Error == ENOENT) return TWalkStep::Next;  // gone already counts as gone
-    Fail(detail::JoinName(Dirs.back(), Utf8ToString(E.Name)), Error);
+    Fail(Path.Entry(Utf8ToString(E.Name)), Error);
     return TWalkStep::Stop;
   }
-  bool EnterFailed(const TDirEntry&, int Error) { return Fail(Dirs.back(), Error); }
+  bool EnterFailed(const TDirEntry&, int Error) { return Fail(Path.Dir(), Error); }
   bool Leave(int DirFd, const TDirEntry& E) {
-    if (::unlinkat(DirFd, E.Name.c_str(), AT_REMOVEDIR) != 0) return Fail(Dirs.back(), errno);
-    Dirs.pop_back();
+    if (::unlinkat(DirFd, E.Name.c_str(), AT_REMOVEDIR) != 0) return Fail(Path.Dir(), errno);
+    Path.Pop();
     return true;
   }
 };
@@ -97,11 +92,11 @@ struct TScanWalk {
   TStringList* List_;
   TScanFilesFeedback Callback;
   TFileOpFailure* Failure;
-  std::vector<String> Dirs;
+  detail::TWalkName Path;
   Integer Count = 0;
 
   bool List(int DirFd, std::vector<TDirEntry>& Entries, int Error) {
-    const String& Dir = Dirs.back();
+    const String& Dir = Path.Dir();
     if (Callback != nullptr) Callback(Dir, Count);
     if (Error != 0) detail::NoteFailure(Failure, Dir, Error);
     // Only a list or a callback shows the order; a bare count takes the entries as they come.
@@ -126,17 +121,16 @@ struct TScanWalk {
   TWalkStep Visit(int, TDirEntry& E) {
     // Each level's directory part is upper-cased, as the mask was (a verbatim one keeps its case).
     const String Name = Utf8ToString(E.Name);
-    Dirs.push_back(
-        detail::WithSeparator(detail::JoinName(Dirs.back(), Verbatim ? Name : UpperCase(Name))));
+    Path.Push(Verbatim ? Name : UpperCase(Name));
     return TWalkStep::Descend;
   }
   bool EnterFailed(const TDirEntry&, int Error) {
-    detail::NoteFailure(Failure, Dirs.back(), Error);
-    Dirs.pop_back();
+    detail::NoteFailure(Failure, Path.Dir(), Error);
+    Path.Pop();
     return true;
   }
   bool Leave(int, const TDirEntry&) {
-    Dirs.pop_back();
+    Path.Pop();
     return true;
   }
 };
@@ -145,7 +139,8 @@ Integer ScanMask(const String& Mask, bool Recursive, TStringList* List, TScanFil
                  TFileOpFailure* Failure) {
   String Dir, Name;
   detail::SplitMask(Mask, UpperCase, Dir, Name);
-  TScanWalk W{Name, Recursive, detail::IsVerbatim(Dir), List, Callback, Failure, {Dir}};
+  TScanWalk W{Name,     Recursive, detail::IsVerbatim(Dir), List,
+              Callback, Failure,   detail::TWalkName(Dir)};
   detail::TDirStack Dirs(OpenRoot(detail::MaskDirHost(Dir)));
   if (Dirs.Error() != 0) {
     if (Callback != nullptr) Callback(Dir, 0);
@@ -153,7 +148,7 @@ Integer ScanMask(const String& Mask, bool Recursive, TStringList* List, TScanFil
     return 0;
   }
   if (const int Error = detail::WalkTree(Dirs, W); Error != 0) {
-    detail::NoteFailure(Failure, W.Dirs.back(), Error);
+    detail::NoteFailure(Failure, W.Path.Dir(), Error);
   }
   return W.Count;
 }
@@ -173,7 +168,7 @@ std::string ChangeCase(std::string Name, bool Upper) {
 struct TCaseWalk {
   String Pattern;
   bool Upper;
-  std::vector<String> Dirs;
+  detail::TWalkName Path;
 
   bool List(int, std::vector<TDirEntry>& Entries, int) {
     detail::SortByFoldedName(Entries);
@@ -184,7 +179,7 @@ struct TCaseWalk {
     const std::string NewName = ChangeCase(E.Name, Upper);
     if (NewName != E.Name) {
       if (const int Error = detail::RenameNoReplaceAt(DirFd, E.Name, NewName); Error != 0) {
-        const String& Dir = Dirs.back();
+        const String& Dir = Path.Dir();
         throw EInOutError(Error, u"Cannot rename file \"" +
                                      detail::JoinName(Dir, Utf8ToString(E.Name)) + u"\" to \"" +
                                      detail::JoinName(Dir, Utf8ToString(NewName)) + u"\": " +
@@ -198,15 +193,15 @@ struct TCaseWalk {
         !S_ISDIR(St.st_mode) || (St.st_mode & 0222) == 0) {
       return TWalkStep::Next;
     }
-    Dirs.push_back(SubdirName(Dirs.back(), E));
+    Path.Push(Utf8ToString(E.Name));
     return TWalkStep::Descend;
   }
   bool EnterFailed(const TDirEntry&, int) {
-    Dirs.pop_back();
+    Path.Pop();
     return true;
   }
   bool Leave(int, const TDirEntry&) {
-    Dirs.pop_back();
+    Path.Pop();
     return true;
   }
 };
@@ -246,7 +241,7 @@ String DelDirTree(const String& Directory, TFileOpFailure* Failure) {
   const String Dir = detail::WithSeparator(Directory);
   std::string Host = HostPath(Directory);
   while (Host.size() > 1 && Host.back() == '/') Host.pop_back();
-  TDeleteWalk W{Failure, {Dir}, {}};
+  TDeleteWalk W{Failure, detail::TWalkName(Dir), {}};
   struct stat St;
   if (Host.empty() || ::lstat(Host.c_str(), &St) != 0) {
     W.Fail(Dir, Host.empty() ? ENOENT : errno);
@@ -265,7 +260,7 @@ String DelDirTree(const String& Directory, TFileOpFailure* Failure) {
     W.Fail(Dir, Dirs.Error());
     return W.Result;
   }
-  if (const int Error = detail::WalkTree(Dirs, W); Error != 0) W.Fail(W.Dirs.back(), Error);
+  if (const int Error = detail::WalkTree(Dirs, W); Error != 0) W.Fail(W.Path.Dir(), Error);
   if (W.Result.empty() && ::rmdir(Host.c_str()) != 0) W.Fail(Dir, errno);
   return W.Result;
 }
@@ -324,7 +319,7 @@ void SetAllFilenameCase(const String& Mask, bool UpperCase) {
   detail::SplitMask(Mask, LowerCase, Dir, Name);
   detail::TDirStack Dirs(OpenRoot(detail::MaskDirHost(Dir)));
   if (Dirs.Error() != 0) return;
-  TCaseWalk W{Name, UpperCase, {Dir}};
+  TCaseWalk W{Name, UpperCase, detail::TWalkName(Dir)};
   detail::WalkTree(Dirs, W);
 }
 

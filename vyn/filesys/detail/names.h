@@ -29,6 +29,28 @@ String WithSeparator(const String& Dir);
 // mask that is not verbatim is first cased by Fold (UpperCase, LowerCase, or null to keep it).
 void SplitMask(const String& Mask, String (*Fold)(std::u16string_view), String& Dir, String& Name);
 
+// The name of the directory a walk stands in (with its trailing separator), grown and cut back as
+// the walk goes down and up: one string, so a deep walk costs no more than its depth in names.
+class TWalkName {
+ public:
+  explicit TWalkName(const String& Root) : FName(WithSeparator(Root)) {}
+  const String& Dir() const { return FName; }
+  // Dir() joined with an entry's name.
+  String Entry(const String& Name) const { return JoinName(FName, Name); }
+  void Push(const String& Sub) {
+    FLengths.push_back(FName.size());
+    FName = WithSeparator(JoinName(FName, Sub));
+  }
+  void Pop() {
+    FName.resize(FLengths.back());
+    FLengths.pop_back();
+  }
+
+ private:
+  String FName;
+  std::vector<std::size_t> FLengths;
+};
+
 // Text with blanks (U+0020) removed at both ends.
 String TrimBlanks(const String& Text);
 
