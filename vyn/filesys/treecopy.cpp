@@ -95,14 +95,14 @@ struct TCopyWalk {
   TWalkStep Visit(int SrcFd, TDirEntry& E) {
     if (detail::CopyAborted()) return TWalkStep::Stop;
     const String Name = Utf8ToString(E.Name);
-    const String SrcName = SrcPath.Entry(Name);
-    const String DstName = DstPath.Entry(Name);
     struct stat St;
     if (::fstatat(SrcFd, E.Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT) detail::NoteFailure(Failure, SrcName, errno);
+      if (errno != ENOENT) detail::NoteFailure(Failure, SrcPath.Entry(Name), errno);
       return TWalkStep::Next;
     }
-    if (S_ISDIR(St.st_mode)) return EnterDirectory(E, St, Name, DstName);
+    if (S_ISDIR(St.st_mode)) return EnterDirectory(E, St, Name);
+    const String SrcName = SrcPath.Entry(Name);
+    const String DstName = DstPath.Entry(Name);
     if (S_ISLNK(St.st_mode)) {
       ++Count;
       if (const int Error = CopyLink(SrcFd, E.Name, St.st_size, Dst.Fd()); Error != 0) {
@@ -118,23 +118,22 @@ struct TCopyWalk {
   }
 
   // Makes or finds the destination directory and stands in it; the source follows.
-  TWalkStep EnterDirectory(const TDirEntry& E, const struct stat& St, const String& Name,
-                           const String& DstName) {
+  TWalkStep EnterDirectory(const TDirEntry& E, const struct stat& St, const String& Name) {
     bool Made = false;
     struct stat D;
     if (::fstatat(Dst.Fd(), E.Name.c_str(), &D, AT_SYMLINK_NOFOLLOW) != 0) {
       // Made private, whatever the umask: it gets its own bits once it is filled.
       if (errno != ENOENT || ::mkdirat(Dst.Fd(), E.Name.c_str(), S_IRWXU) != 0) {
-        detail::NoteFailure(Failure, DstName, errno);
+        detail::NoteFailure(Failure, DstPath.Entry(Name), errno);
         return TWalkStep::Next;
       }
       Made = true;
     } else if (!S_ISDIR(D.st_mode)) {  // a file or a link in the way: never written through
-      detail::NoteFailure(Failure, DstName, ENOTDIR);
+      detail::NoteFailure(Failure, DstPath.Entry(Name), ENOTDIR);
       return TWalkStep::Next;
     }
     if (const int Error = Dst.Enter(E.Name); Error != 0) {
-      detail::NoteFailure(Failure, DstName, Error);
+      detail::NoteFailure(Failure, DstPath.Entry(Name), Error);
       return TWalkStep::Next;
     }
     const mode_t Mode = CopyAttributes ? St.st_mode & 07777 : St.st_mode & 0777 & ~Umask;

@@ -9,21 +9,31 @@
 //   TStringList Files;
 //   ScanFilesToStrList(u"C:\\data\\*.txt", true, &Files, nullptr);
 //
-// Names are Windows-form names (vyn/platform/paths.h), verbatim host names (HostPathName) included.
-// The walks find entries with FindFirst (vyn/platform/findfile.h) and then go on by the host names
-// of what they found, so a name holding "\" or differing from another only in case never leads
-// them elsewhere. They never follow a symbolic link: a link is an entry of its own, copied as a
-// link and deleted as a link, and a link to a directory is never entered, so no walk loops or
-// leaves the tree it was given. FIFOs, sockets and devices are never opened.
+// Names are Windows-form names (vyn/platform/paths.h), verbatim host names (HostPathName) included;
+// a verbatim name without a directory part ("*.tmp") is relative to the working directory. The
+// directory a walk starts from is found as its name says (links on the way followed); below it,
+// every walk goes from directory descriptor to directory descriptor, in the order FindFirst
+// reports names, as rm, cp and find do: it never follows a symbolic link (a link is an entry of
+// its own, copied as a link and deleted as a link), a directory swapped for a link while the walk
+// runs is not entered, so no walk loops or leaves the tree it was given, and neither PATH_MAX nor
+// the descriptors a process may hold bound the depth of a tree. Names in any bytes, UTF-8 or not,
+// are walked alike. FIFOs, sockets and devices are never opened.
+//
+// Destinations. A copy looks at what is under the destination's name before it writes: a
+// regular file is replaced (see FileCopyFeedBk), unless the process may not write it (as cp
+// refuses it); a FIFO, socket or device is refused without being opened; a tree copy replaces a
+// symbolic link by the new entry and never writes through it (a link, or a file, where a
+// directory must go is a failure for that directory).
 //
 // Failures. Every operation that can meet a file it cannot handle takes an optional TFileOpFailure
-// that receives the first one by name and reason; what the operation returns is as each says.
-// Nothing outside the named tree is touched, and a failed copy never removes anything from its
-// source.
+// that receives the first one by name and reason, counts them all and hands each one to its
+// OnFailure; what the operation returns is as each says. Nothing outside the named tree is
+// touched, a failed copy never removes anything from its source, and the only names a copy ever
+// removes are the temporary ones it made itself.
 //
 // Threads. The operations run on the caller's thread. The abort flag is the one piece of unit
-// state that another thread may touch (through AbortAnyFileCopying); the tree copy's state is
-// plain, so a tree copy started from inside a callback of another disturbs it.
+// state that another thread may touch (through AbortAnyFileCopying); a copy started from inside
+// the callback of another clears it.
 #pragma once
 
 #include <functional>
@@ -76,13 +86,19 @@ inline constexpr Integer kCopyBlockSize = 8192;
 // name. Callback (may be null) is called with (0, size) before the copy, with (bytes so far, size)
 // before each block of up to kCopyBlockSize bytes, and with (bytes copied, size) at the end: a file
 // of s > 0 bytes gives floor(s / 8192) + 3 calls, an empty file 3.
-// The copy is written under a temporary name beside Dest and takes Dest's name only when complete
-// (replacing an existing Dest, whose permission bits it keeps; see WriteTextFileReplacing), so a
-// failed or aborted copy leaves no partial file under Dest's name and an existing Dest as it was.
+// The copy is written under a fresh temporary name beside Dest and takes Dest's name only when
+// complete, so a failed or aborted copy leaves no partial file under Dest's name and an existing
+// Dest as it was. An existing Dest keeps its permission bits and, where the process may give them,
+// its owner and group; one with several hard links, or in a directory that takes no new name while
+// the file itself may be written, is written over in place once the copy is complete. A symbolic
+// link Dest is followed to its file, as cp follows it. A Dest that is a FIFO, socket or device, or
+// a file the process may not write, gives kCopyCreateError without being opened.
+// Holes of a sparse Source stay holes in the copy.
 // Stopped by AbortAnyFileCopying (from the callback or another thread) after the current block, it
 // returns kCopyOk with the temporary file removed; the final callback shows the bytes copied.
 // A complete copy gets Source's modification time and, with CopyAttributes, Source's permission
-// bits with write permission for the owner (the read-only attribute cleared).
+// bits with write permission for the owner (the read-only attribute cleared); the set-user-ID and
+// set-group-ID bits only where the copy belongs to Source's owner and group, as cp keeps them.
 // Source is opened first to learn its size: when it cannot be opened (missing, a directory) that
 // raises EInOutError before any callback. A source that is no regular file (a FIFO, socket or
 // device) gives kCopySourceError. The other failures give the codes above, with Failure (when
@@ -94,21 +110,26 @@ VYN_API Integer FileCopyFeedBk(const String& Source, const String& Dest, bool Co
 // the next FileCopyFeedBk or CopyFileTree starts.
 VYN_API void AbortAnyFileCopying();
 
-// Copies the tree SourceDir into DestDir (made with every missing parent), files with
-// FileCopyFeedBk, in FindFirst order, subdirectories as they come; a symbolic link is made again
-// as the same link. For each file Callback is called with what FileCopyFeedBk reports (and the
-// destination name and the count of files started) and once more after it. A file that fails is
-// skipped and the copy goes on; Failure receives the first. Nothing happens when the two names
-// are equal but for the case of A..Z, or when DestDir is SourceDir itself or lies inside it on the
-// host (Failure then says so), so a copy never copies into itself. AbortAnyFileCopying stops it
-// before the next entry.
+// Copies the tree SourceDir into DestDir (made with every missing parent), files as FileCopyFeedBk
+// copies them, in FindFirst order, subdirectories as they come; a symbolic link is made again as
+// the same link. For each file Callback is called with what FileCopyFeedBk reports (and the
+// destination name and the count of files started) and once more after it. A directory the copy
+// makes stays private to the owner while it is filled and then gets the source's permission bits:
+// with CopyAttributes all of them (set-ID bits as for files), else as cp gives them, less the
+// umask, so no directory arrives less private than its source; an existing directory keeps its
+// own. An entry that fails is skipped and the copy goes on; Failure hears of each. Nothing happens
+// when the two names are equal but for the case of A..Z, or when DestDir is SourceDir itself or
+// lies inside it on the host (Failure then says so), so a copy never copies into itself. A
+// SourceDir that is no directory is a failure, and DestDir is then not made (there is nothing to
+// copy into it). AbortAnyFileCopying stops it before the next entry.
 VYN_API void CopyFileTree(const String& SourceDir, const String& DestDir, bool CopyAttributes,
                           TTreeCopyFeedBack Callback, TFileOpFailure* Failure = nullptr);
 
 // Deletes everything in Directory, then Directory itself. Stops at the first entry it cannot
 // delete and returns its name (a directory's with its trailing "\"); "" when all is gone and for
 // an empty Directory. As on Windows a read-only file is not deleted, so it stops the deletion.
-// When Directory itself is a symbolic link, only the link is removed.
+// When Directory itself is a symbolic link, only the link is removed; a directory below that is
+// swapped for a link while the deletion runs stops it there, and nothing it points at is touched.
 VYN_API String DelDirTree(const String& Directory, TFileOpFailure* Failure = nullptr);
 
 // Deletes the files Mask matches (wildcards allowed), never directories and never names that begin

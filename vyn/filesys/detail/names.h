@@ -38,8 +38,10 @@ class TWalkName {
   // Dir() joined with an entry's name.
   String Entry(const String& Name) const { return JoinName(FName, Name); }
   void Push(const String& Sub) {
+    // Dir() is "", the verbatim prefix alone, or ends with its separator.
     FLengths.push_back(FName.size());
-    FName = WithSeparator(JoinName(FName, Sub));
+    FName += Sub;  // in place: a new string each level would cost the square of the depth
+    FName.push_back(Separator());
   }
   void Pop() {
     FName.resize(FLengths.back());
@@ -47,6 +49,8 @@ class TWalkName {
   }
 
  private:
+  char16_t Separator() const { return IsVerbatim(FName) ? u'/' : u'\\'; }
+
   String FName;
   std::vector<std::size_t> FLengths;
 };
