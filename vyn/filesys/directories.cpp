@@ -206,9 +206,9 @@ struct TDetectWalk {
         }
       }
     }
-    detail::KeepMatching(Files, Name);
+    detail::KeepMatching(Files, Name, Path.Verbatim());
     if (!Files.empty()) {
-      Found = Path.Entry(Utf8ToString(Files.front().Name));
+      Found = Path.Entry(Path.Name(Files.front().Name));
       return false;
     }
     Entries = std::move(Subdirs);
@@ -216,7 +216,7 @@ struct TDetectWalk {
   }
   detail::TWalkStep Visit(int, detail::TDirEntry& E) {
     // Directory parts are upper case, as the name was made (a verbatim one keeps its case).
-    const String Part = Verbatim ? Utf8ToString(E.Name) : UpperCase(Utf8ToString(E.Name));
+    const String Part = Verbatim ? Path.Name(E.Name) : UpperCase(Path.Name(E.Name));
     Path.Push(Part);
     return detail::TWalkStep::Descend;
   }

@@ -86,23 +86,28 @@ std::string detail::MaskDirHost(const String& Dir) {
   return Host;
 }
 
-void detail::KeepMatching(std::vector<TDirEntry>& Entries, const String& Pattern) {
+String detail::EntryName(const std::string& Host, bool Verbatim) {
+  return Verbatim ? HostPathName(Host).substr(kHostPathPrefix.size()) : Utf8ToString(Host);
+}
+
+void detail::KeepMatching(std::vector<TDirEntry>& Entries, const String& Pattern, bool Verbatim) {
+  std::vector<String> Names;
+  Names.reserve(Entries.size());
+  for (const TDirEntry& E : Entries) Names.push_back(EntryName(E.Name, Verbatim));
+  std::vector<TDirEntry> Kept;
   if (Pattern.find_first_of(u"*?") != String::npos) {
-    std::erase_if(Entries,
-                  [&](const TDirEntry& E) { return !MatchesMask(Utf8ToString(E.Name), Pattern); });
-    return;
+    for (std::size_t I = 0; I < Entries.size(); ++I) {
+      if (MatchesMask(Names[I], Pattern)) Kept.push_back(std::move(Entries[I]));
+    }
+  } else {
+    auto Found = std::find(Names.begin(), Names.end(), Pattern);
+    if (Found == Names.end()) {
+      Found = std::find_if(Names.begin(), Names.end(),
+                           [&](const String& N) { return MatchesMask(N, Pattern); });
+    }
+    if (Found != Names.end()) Kept.push_back(std::move(Entries[Found - Names.begin()]));
   }
-  const std::string Exact = StringToUtf8(Pattern);
-  auto Found = std::find_if(Entries.begin(), Entries.end(),
-                            [&](const TDirEntry& E) { return E.Name == Exact; });
-  if (Found == Entries.end()) {
-    Found = std::find_if(Entries.begin(), Entries.end(), [&](const TDirEntry& E) {
-      return MatchesMask(Utf8ToString(E.Name), Pattern);
-    });
-  }
-  std::vector<TDirEntry> One;
-  if (Found != Entries.end()) One.push_back(std::move(*Found));
-  Entries = std::move(One);
+  Entries = std::move(Kept);
 }
 
 void detail::NoteFailure(TFileOpFailure* Failure, const String& Name, int Error,

@@ -40,12 +40,6 @@ std::string RealHostPath(std::string Host) {
   }
 }
 
-mode_t CurrentUmask() {
-  const mode_t Mask = ::umask(0);
-  ::umask(Mask);
-  return Mask;
-}
-
 // Makes a symbolic link Name in DstFd with the target of the link Name in SrcFd: under a fresh
 // name first, then renamed over whatever file or link is in the way. 0 or errno.
 int CopyLink(int SrcFd, const std::string& Name, Int64 Size, int DstFd) {
@@ -83,7 +77,7 @@ struct TCopyWalk {
   detail::TDirStack& Dst;
   detail::TWalkName SrcPath, DstPath;
   std::vector<TLevel> Levels;
-  mode_t Umask = CurrentUmask();
+  mode_t Umask = detail::CurrentUmask();
   Integer Count = 0;  // files started
 
   bool List(int, std::vector<TDirEntry>& Entries, int Error) {
@@ -94,7 +88,7 @@ struct TCopyWalk {
 
   TWalkStep Visit(int SrcFd, TDirEntry& E) {
     if (detail::CopyAborted()) return TWalkStep::Stop;
-    const String Name = Utf8ToString(E.Name);
+    const String Name = SrcPath.Name(E.Name);
     struct stat St;
     if (::fstatat(SrcFd, E.Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT) detail::NoteFailure(Failure, SrcPath.Entry(Name), errno);
@@ -102,7 +96,7 @@ struct TCopyWalk {
     }
     if (S_ISDIR(St.st_mode)) return EnterDirectory(E, St, Name);
     const String SrcName = SrcPath.Entry(Name);
-    const String DstName = DstPath.Entry(Name);
+    const String DstName = DstPath.Entry(DstPath.Name(E.Name));
     if (S_ISLNK(St.st_mode)) {
       ++Count;
       if (const int Error = CopyLink(SrcFd, E.Name, St.st_size, Dst.Fd()); Error != 0) {
@@ -124,22 +118,22 @@ struct TCopyWalk {
     if (::fstatat(Dst.Fd(), E.Name.c_str(), &D, AT_SYMLINK_NOFOLLOW) != 0) {
       // Made private, whatever the umask: it gets its own bits once it is filled.
       if (errno != ENOENT || ::mkdirat(Dst.Fd(), E.Name.c_str(), S_IRWXU) != 0) {
-        detail::NoteFailure(Failure, DstPath.Entry(Name), errno);
+        detail::NoteFailure(Failure, DstPath.Entry(DstPath.Name(E.Name)), errno);
         return TWalkStep::Next;
       }
       Made = true;
     } else if (!S_ISDIR(D.st_mode)) {  // a file or a link in the way: never written through
-      detail::NoteFailure(Failure, DstPath.Entry(Name), ENOTDIR);
+      detail::NoteFailure(Failure, DstPath.Entry(DstPath.Name(E.Name)), ENOTDIR);
       return TWalkStep::Next;
     }
     if (const int Error = Dst.Enter(E.Name); Error != 0) {
-      detail::NoteFailure(Failure, DstPath.Entry(Name), Error);
+      detail::NoteFailure(Failure, DstPath.Entry(DstPath.Name(E.Name)), Error);
       return TWalkStep::Next;
     }
     const mode_t Mode = CopyAttributes ? St.st_mode & 07777 : St.st_mode & 0777 & ~Umask;
     Levels.push_back({Made, Mode, St.st_uid, St.st_gid});
     SrcPath.Push(Name);
-    DstPath.Push(Name);
+    DstPath.Push(DstPath.Name(E.Name));
     return TWalkStep::Descend;
   }
 

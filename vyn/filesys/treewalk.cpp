@@ -63,7 +63,7 @@ struct TDeleteWalk {
     if (::fstatat(DirFd, E.Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0) {
       Error = errno;
     } else if (S_ISDIR(St.st_mode)) {
-      Path.Push(Utf8ToString(E.Name));
+      Path.Push(Path.Name(E.Name));
       return TWalkStep::Descend;
     } else if (IsReadOnly(St)) {
       Error = EACCES;
@@ -71,7 +71,7 @@ struct TDeleteWalk {
       Error = errno;
     }
     if (Error == 0 || Error == ENOENT) return TWalkStep::Next;  // gone already counts as gone
-    Fail(Path.Entry(Utf8ToString(E.Name)), Error);
+    Fail(Path.Entry(Path.Name(E.Name)), Error);
     return TWalkStep::Stop;
   }
   bool EnterFailed(const TDirEntry&, int Error) { return Fail(Path.Dir(), Error); }
@@ -110,17 +110,17 @@ struct TScanWalk {
         Files.push_back(std::move(E));
       }
     }
-    detail::KeepMatching(Files, Pattern);
+    detail::KeepMatching(Files, Pattern, Path.Verbatim());
     Count += static_cast<Integer>(Files.size());
     if (List_ != nullptr) {
-      for (const TDirEntry& E : Files) List_->Add(detail::JoinName(Dir, Utf8ToString(E.Name)));
+      for (const TDirEntry& E : Files) List_->Add(Path.Entry(Path.Name(E.Name)));
     }
     Entries = std::move(Subdirs);
     return true;
   }
   TWalkStep Visit(int, TDirEntry& E) {
     // Each level's directory part is upper-cased, as the mask was (a verbatim one keeps its case).
-    const String Name = Utf8ToString(E.Name);
+    const String Name = Path.Name(E.Name);
     Path.Push(Verbatim ? Name : UpperCase(Name));
     return TWalkStep::Descend;
   }
@@ -172,17 +172,15 @@ struct TCaseWalk {
 
   bool List(int, std::vector<TDirEntry>& Entries, int) {
     detail::SortByFoldedName(Entries);
-    detail::KeepMatching(Entries, Pattern);
+    detail::KeepMatching(Entries, Pattern, Path.Verbatim());
     return true;
   }
   TWalkStep Visit(int DirFd, TDirEntry& E) {
     const std::string NewName = ChangeCase(E.Name, Upper);
     if (NewName != E.Name) {
       if (const int Error = detail::RenameNoReplaceAt(DirFd, E.Name, NewName); Error != 0) {
-        const String& Dir = Path.Dir();
-        throw EInOutError(Error, u"Cannot rename file \"" +
-                                     detail::JoinName(Dir, Utf8ToString(E.Name)) + u"\" to \"" +
-                                     detail::JoinName(Dir, Utf8ToString(NewName)) + u"\": " +
+        throw EInOutError(Error, u"Cannot rename file \"" + Path.Entry(Path.Name(E.Name)) +
+                                     u"\" to \"" + Path.Entry(Path.Name(NewName)) + u"\": " +
                                      ErrnoText(Error));
       }
       E.Name = NewName;
@@ -193,7 +191,7 @@ struct TCaseWalk {
         !S_ISDIR(St.st_mode) || (St.st_mode & 0222) == 0) {
       return TWalkStep::Next;
     }
-    Path.Push(Utf8ToString(E.Name));
+    Path.Push(Path.Name(E.Name));
     return TWalkStep::Descend;
   }
   bool EnterFailed(const TDirEntry&, int) {
@@ -227,10 +225,11 @@ void ForEachDeletable(const String& Mask, TFileOpFailure* Failure, FVisit Visit)
     return;
   }
   detail::SortByFoldedName(Entries);
-  detail::KeepMatching(Entries, Name);
+  detail::KeepMatching(Entries, Name, detail::IsVerbatim(Dir));
   for (const TDirEntry& E : Entries) {
     if (E.Name[0] == '.' || detail::EntryType(Dirs.Fd(), E) == DT_DIR) continue;
-    Visit(Dirs.Fd(), E, detail::JoinName(Dir, Utf8ToString(E.Name)), Host);
+    Visit(Dirs.Fd(), E, detail::JoinName(Dir, detail::EntryName(E.Name, detail::IsVerbatim(Dir))),
+          Host);
   }
 }
 

@@ -29,14 +29,23 @@ String WithSeparator(const String& Dir);
 // mask that is not verbatim is first cased by Fold (UpperCase, LowerCase, or null to keep it).
 void SplitMask(const String& Mask, String (*Fold)(std::u16string_view), String& Dir, String& Name);
 
+// The name of the host entry Host as a walk reports it: in a verbatim walk with its bytes kept as
+// HostPathName keeps them (so that the name opens that very entry), else read as paths.h reads
+// host names.
+String EntryName(const std::string& Host, bool Verbatim);
+
 // The name of the directory a walk stands in (with its trailing separator), grown and cut back as
 // the walk goes down and up: one string, so a deep walk costs no more than its depth in names.
 class TWalkName {
  public:
-  explicit TWalkName(const String& Root) : FName(WithSeparator(Root)) {}
+  explicit TWalkName(const String& Root)
+      : FName(WithSeparator(Root)), FVerbatim(IsVerbatim(Root)) {}
   const String& Dir() const { return FName; }
+  bool Verbatim() const { return FVerbatim; }
   // Dir() joined with an entry's name.
   String Entry(const String& Name) const { return JoinName(FName, Name); }
+  // The name of the host entry Host as this walk reports it (see EntryName).
+  String Name(const std::string& Host) const { return EntryName(Host, FVerbatim); }
   void Push(const String& Sub) {
     // Dir() is "", the verbatim prefix alone, or ends with its separator.
     FLengths.push_back(FName.size());
@@ -49,9 +58,10 @@ class TWalkName {
   }
 
  private:
-  char16_t Separator() const { return IsVerbatim(FName) ? u'/' : u'\\'; }
+  char16_t Separator() const { return FVerbatim ? u'/' : u'\\'; }
 
   String FName;
+  bool FVerbatim;
   std::vector<std::size_t> FLengths;
 };
 
@@ -64,9 +74,9 @@ String TrimBlanks(const String& Text);
 std::string MaskDirHost(const String& Dir);
 
 // Keeps of Entries (in FindFirst order) those that the last component Pattern of a mask finds as
-// FindFirst would: with wildcards every match, without them the entry of exactly that name (host
-// bytes), else its first case twin.
-void KeepMatching(std::vector<TDirEntry>& Entries, const String& Pattern);
+// FindFirst would: with wildcards every match, without them the entry of exactly that name, else
+// its first case twin. Entry names are read as EntryName reads them.
+void KeepMatching(std::vector<TDirEntry>& Entries, const String& Pattern, bool Verbatim);
 
 // Records a failure in Failure (may be null): the first one in its fields, every one in its
 // count and through its OnFailure. Reason "" stands for the errno's text.
