@@ -111,11 +111,61 @@ TEST(AppendToTextFile, CreatesThenAppends) {
   EXPECT_EQ(ReadBytes(S.Host("f")), "one\r\ngr\xC3\xBC\xC3\x9F\r\na\r\n\r\n");
 }
 
+TEST(AppendToTextFile, FollowsTheFilesLineEnds) {
+  TScratch S;
+  // Puts a line break this far from the end, so that finding it takes reads across blocks.
+  const std::string Far(200000, 'b');
+  struct Row {
+    const char* Name;
+    std::string Before, After;  // the file before and after appending "x" (missing: no file)
+    bool Exists = true;
+  };
+  const Row Rows[] = {
+      {.Name = "new file: CR LF", .Before = "", .After = "x\r\n", .Exists = false},
+      {.Name = "empty file: CR LF", .Before = "", .After = "x\r\n"},
+      {.Name = "LF file", .Before = "a\nb\n", .After = "a\nb\nx\n"},
+      {.Name = "CR LF file", .Before = "a\r\n", .After = "a\r\nx\r\n"},
+      {.Name = "the last break decides: LF", .Before = "a\r\nb\n", .After = "a\r\nb\nx\n"},
+      {.Name = "the last break decides: CR LF", .Before = "a\nb\r\n", .After = "a\nb\r\nx\r\n"},
+      {.Name = "lone CR file", .Before = "a\rb\r", .After = "a\rb\rx\r"},
+      {.Name = "open last line gets its break first", .Before = "a\nb", .After = "a\nb\nx\n"},
+      {.Name = "no break at all: CR LF", .Before = "ab", .After = "ab\r\nx\r\n"},
+      {.Name = "LF far from the end", .Before = "a\n" + Far, .After = "a\n" + Far + "\nx\n"},
+      {.Name = "CR LF far from the end",
+       .Before = "a\r\n" + Far,
+       .After = "a\r\n" + Far + "\r\nx\r\n"},
+      {.Name = "CR and LF in different reads",
+       .Before = "\r\n" + std::string(65535, 'c'),
+       .After = "\r\n" + std::string(65535, 'c') + "\r\nx\r\n"},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    fs::remove(S.Host("f"));
+    if (R.Exists) WriteBytes(S.Host("f"), R.Before);
+    AppendToTextFile(S.Name("f"), u"x");
+    EXPECT_EQ(ReadBytes(S.Host("f")), R.After);
+  }
+  // The list form alike, each line with the file's line end.
+  WriteBytes(S.Host("f"), "a\n");
+  TStringList L;
+  L.Add(u"b");
+  L.Add(u"\u00E9");
+  AppendToTextFile(S.Name("f"), &L);
+  EXPECT_EQ(ReadBytes(S.Host("f")), "a\nb\n\xC3\xA9\n");
+}
+
 TEST(AppendToTextFile, OtherFailuresNeverTruncate) {
   TScratch S;
   fs::create_directory(S.Host("dir"));
   EXPECT_THROW(AppendToTextFile(S.Name("dir"), u"x"), EInOutError);
   EXPECT_TRUE(fs::is_directory(S.Host("dir")));
+}
+
+// kMaxLastLinesPadding empty strings followed by Line.
+std::vector<String> Padded(const String& Line) {
+  std::vector<String> V(static_cast<std::size_t>(kMaxLastLinesPadding));
+  V.push_back(Line);
+  return V;
 }
 
 TEST(ReadLastNLinesOfTextFile, RingOfTheLastLines) {
@@ -135,6 +185,13 @@ TEST(ReadLastNLinesOfTextFile, RingOfTheLastLines) {
       {"negative count", "1\n", -4, {}, 1},
       {"empty file", "", 2, {u"", u""}, 0},
       {"exactly as many", "a\nb\n", 2, {u"a", u"b"}, 2},
+      {"a count far beyond the lines gives the lines",
+       "1\n2\n3\n",
+       2147483647,
+       {u"1", u"2", u"3"},
+       3},
+      {"the most padding still pads", "1\n", kMaxLastLinesPadding + 1, Padded(u"1"), 1},
+      {"one more gives the lines", "1\n", kMaxLastLinesPadding + 2, {u"1"}, 1},
   };
   for (const auto& R : Rows) {
     SCOPED_TRACE(R.Name);

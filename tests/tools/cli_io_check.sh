@@ -1,8 +1,8 @@
 #!/bin/bash
 # Checks the vyn tool where it meets the shell: standard input through a pipe, "-" and /dev/stdin
-# against sha1sum, a full disk, exact file names, per-command help, grep's exit codes and columns,
-# sort's refusal to change a field, --header and --numeric, colours and palettes, html
-# templates.
+# against sha1sum, names escaped as sha1sum escapes them (checked by sha1sum -c), a full disk, exact
+# file names, per-command help, grep's exit codes and columns, sort's refusal to change a field,
+# --header and --numeric, run-length code cut short, colours and palettes, html templates.
 #   cli_io_check.sh VYN WORK_DIR
 . "$(dirname "$0")/check_lib.sh" "$@"
 
@@ -48,7 +48,24 @@ expect 1 out.txt '^vyn sha1: CHECK\.TXT: No such file or directory$' -- "$VYN" s
 [ -s out.txt ] && fail "sha1 CHECK.TXT printed a digest"
 printf 'x' >'a\b.txt'
 expect 0 out.txt '' -- "$VYN" sha1 'a\b.txt'
-same out.txt '11f6ad8ec52a2984abaafd7c3b516503785c2072  a\\b.txt\n' "sha1 of the file a\\b.txt"
+same out.txt '\\11f6ad8ec52a2984abaafd7c3b516503785c2072  a\\\\b.txt\n' "sha1 of the file a\\b.txt"
+
+# ---- Names holding a backslash, LF or CR are escaped as sha1sum escapes them, so sha1sum -c reads
+# the lines back; other names stay as they are.
+Odd=("a\\b.txt" $'new\nline' $'cr\rname' 'plain name' $'\xe9t\xe9')
+for Name in "${Odd[@]}"; do printf '%s' "$Name" >"$Name"; done
+expect 0 out.txt '' -- "$VYN" sha1 "${Odd[@]}"
+sha1sum "${Odd[@]}" >want.txt
+cmp -s out.txt want.txt || fail "sha1 of odd names: '$(od -c out.txt)', sha1sum: '$(od -c want.txt)'"
+sha1sum -c --status out.txt || fail "sha1sum -c does not accept what vyn sha1 wrote"
+"$VYN" crc32 "${Odd[@]}" >out.txt || fail "crc32 of odd names"
+for I in "${!Odd[@]}"; do
+  cp "${Odd[$I]}" plain.bin
+  Crc=$("$VYN" crc32 plain.bin | cut -d' ' -f1)
+  Escaped=$(printf '%s' "${Odd[$I]}" | sed -e 's/\\/\\\\/g' -e 's/\r/\\r/g' -e ':a;N;$!ba;s/\n/\\n/g')
+  if [ "$Escaped" = "${Odd[$I]}" ]; then Line="$Crc  ${Odd[$I]}"; else Line="\\$Crc  $Escaped"; fi
+  [ "$(sed -n "$((I + 1))p" out.txt)" = "$Line" ] || fail "crc32 line $((I + 1)): $(sed -n "$((I + 1))p" out.txt)"
+done
 # inner is a link to deep/inner: the host takes inner/.. to deep, where the text would give ".".
 mkdir -p deep/inner && ln -s deep/inner inner && printf 'deep' >deep/here.txt
 expect 0 out.txt '' -- "$VYN" sha1 inner/../here.txt
@@ -75,7 +92,8 @@ expect 2 /dev/full '^vyn grep: write error: No space left on device$' -- "$VYN" 
 # ---- Help: the overview and each command's help, on standard output, within 80 columns.
 expect 0 help.txt '' -- "$VYN" --help
 awk 'length > 80 { exit 1 }' help.txt || fail "vyn --help has lines over 80 columns"
-for Cmd in info format sigdig timestring crc32 crc16 sha1 ascii85 rle grep sort help version; do
+for Cmd in info format sigdig timestring crc32 crc16 sha1 ascii85 rle grep sort copy tree-copy count \
+  find trash delete tail crlf filetype help version; do
   grep -q "^  $Cmd " help.txt || fail "vyn --help does not list $Cmd"
   expect 0 a.txt '' -- "$VYN" help "$Cmd"
   expect 0 b.txt '' -- "$VYN" "$Cmd" --help
@@ -111,6 +129,17 @@ same out.txt '2:5-5:x\0y z\n3:1-1:zed\n' "grep -a prints a line holding NUL whol
 printf '\xe9t\xe9\n' >latin1.txt
 expect 0 out.txt '' -- "$VYN" grep t latin1.txt
 same out.txt '1:2-2:\xe9t\xe9\n' "grep prints the bytes of the line as they were"
+
+# ---- rle: code cut inside a triple is an error, after the bytes decoded before it.
+printf 'ab\xa5\x03x' | "$VYN" rle -d >out.txt 2>err.txt || fail "rle -d of a whole triple: $(cat err.txt)"
+same out.txt 'abxxx' "rle -d of a whole triple"
+for Cut in '\xa5' 'ab\xa5\x03'; do
+  printf "$Cut" >cut.rle
+  expect 1 out.txt '^vyn rle: cut\.rle: truncated input' -- "$VYN" rle -d cut.rle
+  same out.txt "$(printf "$Cut" | sed 's/\xa5.*//')" "rle -d of code cut inside a triple ($Cut)"
+done
+printf '\xa5' | "$VYN" rle -d >out.txt 2>err.txt && fail "rle -d of a lone a5 on a pipe succeeded"
+grep -q '^vyn rle: -: truncated input' err.txt || fail "rle -d of a lone a5: $(cat err.txt)"
 
 # ---- ascii85: a line break after the text; -d on a pipe with text after the end mark.
 expect 0 out.txt '' -- "$VYN" ascii85 check.txt

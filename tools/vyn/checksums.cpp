@@ -2,8 +2,11 @@
 // data-structure unit on files and on standard input and output.
 //
 // The checksum commands print one line per file, "<hex>  <name>" as sha1sum does (lower-case
-// hexadecimal), go on after a file that cannot be read and then exit 1. The codecs write to
-// standard output the bytes the library produces; the base-85 text is followed by a line break.
+// hexadecimal; a name holding a backslash, LF or CR is written escaped, as \\, \n and \r, on a
+// line that starts with a backslash, so that sha1sum -c reads it back), go on after a file that
+// cannot be read and then exit 1. The codecs write to standard output the bytes the library
+// produces; the base-85 text is followed by a line break. Decoding run-length code that ends
+// inside a triple writes what was decoded and fails: the input was cut.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -70,6 +73,29 @@ std::vector<std::string> ChecksumFiles(std::span<const std::string> Args,
   return FilesOrStdin(Parsed.Operands);
 }
 
+// The line of a checksum as sha1sum writes it: a name holding a backslash, LF or CR is escaped
+// and the line then starts with a backslash.
+std::string SumLine(const std::string& Sum, const std::string& Name) {
+  if (Name.find_first_of("\\\n\r") == std::string::npos) return Sum + "  " + Name + "\n";
+  std::string Escaped;
+  for (const char C : Name) {
+    switch (C) {
+      case '\\':
+        Escaped += "\\\\";
+        break;
+      case '\n':
+        Escaped += "\\n";
+        break;
+      case '\r':
+        Escaped += "\\r";
+        break;
+      default:
+        Escaped += C;
+    }
+  }
+  return "\\" + Sum + "  " + Escaped + "\n";
+}
+
 // Prints Sum(stream) and the name for every file; a file that fails is reported and the rest go
 // on. Returns the exit code.
 template <typename F>
@@ -78,7 +104,7 @@ int ForEachFile(const std::vector<std::string>& Files, F Sum) {
   for (const std::string& Name : Files) {
     try {
       const std::unique_ptr<TStream> In = OpenInput(Name);
-      Out(Sum(*In) + "  " + Name + "\n");
+      Out(SumLine(Sum(*In), Name));
     } catch (const EStreamError& E) {
       ComplainAbout(Name, E);
       Code = kExitFailure;
@@ -202,6 +228,10 @@ int RunRle(std::span<const std::string> Args) {
     }
     const Integer Rest = Coder.FlushDecoded(Block);
     Stdout.WriteBuffer(Block.data(), Rest);
+    if (Decoding && Coder.DecodeState() != rlData) {
+      Complain(Name + ": truncated input: it ends inside a run");
+      return kExitFailure;
+    }
     return kExitOk;
   } catch (const EStreamError& E) {
     ComplainAbout(Name, E);

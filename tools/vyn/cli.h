@@ -5,11 +5,13 @@
 // Conventions every command keeps:
 // - File arguments are host paths used exactly as given (HostPathName): no drive letters, no case
 //   lookup, "\" an ordinary character, ".." left to the host. "-" is standard input, and a command
-//   that takes files reads standard input when none is given.
+//   that reads files reads standard input when none is given; one that acts on files by name
+//   refuses "-" (RefuseStdin) and says so in its help.
 // - Messages go to standard error as "vyn CMD: FILE: REASON" (or "vyn CMD: REASON").
 // - Standard output is written through Out(); a failure to write it, found at any write or at the
 //   final flush and close, ends the command with "vyn CMD: write error: REASON" and exit code 1.
-// - Exit codes: 0 success, 1 failure, 2 bad arguments (grep: 0 a match, 1 none, 2 an error).
+// - Exit codes: 0 success, 1 failure, 2 bad arguments (grep and find: 0 found, 1 none, 2 an
+//   error).
 #pragma once
 
 #include <exception>
@@ -20,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vyn/filesys/treeops.h"
 #include "vyn/platform/stream.h"
 
 namespace vyn::cli {
@@ -76,6 +79,7 @@ int RunTreeCopy(std::span<const std::string> Args);
 int RunCount(std::span<const std::string> Args);
 int RunFind(std::span<const std::string> Args);
 int RunTrash(std::span<const std::string> Args);
+int RunDelete(std::span<const std::string> Args);
 int RunTail(std::span<const std::string> Args);
 int RunCrlf(std::span<const std::string> Args);
 int RunFileType(std::span<const std::string> Args);
@@ -124,7 +128,8 @@ double ParseNumber(std::string_view Arg, std::string_view What);
 std::string_view CommandName();
 void SetCommandName(std::string_view Name);
 
-// Writes "vyn CMD: Message" and a line break to standard error.
+// Writes "vyn CMD: Message" and a line break to standard error (clearing a progress line drawn
+// there first, see TStatusLine).
 void Complain(std::string_view Message);
 // Writes "vyn CMD: File: REASON" to standard error, the reason taken from the error (see Reason).
 void ComplainAbout(std::string_view File, const std::exception& Error);
@@ -132,6 +137,31 @@ void ComplainAbout(std::string_view File, const std::exception& Error);
 // "Cannot open file "NAME". reason" and the like, the system's text of an EInOutError's errno,
 // and the whole message of any other error.
 std::string Reason(const std::exception& Error);
+// How a name the library hands back (a walk's failure, a found file) is shown: its host path,
+// byte for byte as the host stores it, never the verbatim "\\?\" form.
+std::string ShownName(const String& Name);
+// Writes "vyn CMD: NAME: REASON" for one entry a tree operation could not handle; an empty
+// Reason is the system's text of ErrorCode.
+void ComplainAboutEntry(const String& Name, int ErrorCode, const String& Reason);
+
+// Collects the failures of a tree operation (TFileOpFailure): Failure() is handed to the library,
+// each failure is written as ComplainAboutEntry does as it happens, and Report() ends it: the
+// failure the fields hold is written when none was (a library that reports only the first one),
+// and the result is whether any failure happened.
+class TFailureReport {
+ public:
+  TFailureReport();
+  TFailureReport(const TFailureReport&) = delete;
+  TFailureReport& operator=(const TFailureReport&) = delete;
+
+  TFileOpFailure* Failure() { return &FFailure; }
+  bool Report();
+  int Written() const { return FWritten; }
+
+ private:
+  TFileOpFailure FFailure;
+  int FWritten = 0;
+};
 
 // ---- Input -----------------------------------------------------------------------------------
 
@@ -139,6 +169,35 @@ std::string Reason(const std::exception& Error);
 inline bool IsStdin(std::string_view Arg) {
   return Arg == "-";
 }
+
+// For the file arguments of commands that cannot take standard input: throws UsageError for "-"
+// (a file of that name is reached as ./-).
+void RefuseStdin(std::string_view Arg);
+
+// A private directory for the temporary files of one command, made under $TMPDIR (else /tmp)
+// when the first name in it is asked for, and removed with them when it goes.
+class TScratchDir {
+ public:
+  TScratchDir() = default;
+  ~TScratchDir();
+  TScratchDir(const TScratchDir&) = delete;
+  TScratchDir& operator=(const TScratchDir&) = delete;
+
+  // The host path of the file Name in it. Throws std::runtime_error naming the reason when the
+  // directory cannot be made.
+  std::string Host(std::string_view Name);
+
+ private:
+  std::string FDir;
+};
+
+// Copies at most Limit bytes of standard input (all of it by default) into the new host file
+// Host, for the library functions that read a named file. Read errors raise EReadError naming
+// "-"; a failure to write Host raises std::runtime_error.
+void SpoolStdin(const std::string& Host, Int64 Limit = -1);
+// Writes the host file Host to standard output through Out(); raises EReadError when it cannot
+// be read.
+void CopyFileToOut(const std::string& Host);
 
 // Opens a file argument for reading: standard input for "-", else the host path exactly as given.
 // Library errors (EFOpenError, ...) pass to the caller.
@@ -195,6 +254,31 @@ class TStdoutStream : public TStream {
 
  private:
   Int64 FPosition = 0;
+};
+
+// ---- Progress --------------------------------------------------------------------------------
+
+// One line of progress on standard error, drawn only when standard error is a terminal (else
+// nothing at all is written, so a log of the command holds no progress). Draw rewrites the line
+// in place; Complain clears it before its message, and the next Draw brings it back.
+class TStatusLine {
+ public:
+  TStatusLine();
+  ~TStatusLine();
+  TStatusLine(const TStatusLine&) = delete;
+  TStatusLine& operator=(const TStatusLine&) = delete;
+
+  bool Shown() const { return FTerminal; }
+  // Draws Text (cut to the terminal's width) in place of the line before.
+  void Draw(std::string_view Text);
+  // Ends the line drawn last with a line break, so that it stays on the screen.
+  void Keep();
+  // Removes the line drawn last.
+  void Clear();
+
+ private:
+  bool FTerminal = false;
+  bool FDrawn = false;
 };
 
 }  // namespace vyn::cli

@@ -1,11 +1,17 @@
-// vyn count, vyn find, vyn trash: counting files by a mask, finding a file in a tree, and moving
-// files to the desktop's trash, with the file-system unit.
+// vyn count, vyn find, vyn trash, vyn delete: counting files by a mask, finding a file in a tree,
+// moving files to the desktop's trash and deleting trees, with the file-system unit.
 //
 // MASK, DIR and FILE are host paths taken exactly as given; only the last component of MASK and
-// NAME is compared without regard to case (with the wildcards * and ?).
+// NAME is compared without regard to case (with the wildcards * and ?). Names the library hands
+// back are printed as the host stores them, byte for byte.
+#include <errno.h>
+#include <sys/stat.h>
+
+#include <cstring>
 #include <string>
 
 #include "vyn/filesys/filesys.h"
+#include "vyn/platform/findfile.h"
 #include "vyn/platform/paths.h"
 #include "vyn/platform/strings.h"
 
@@ -15,9 +21,28 @@ namespace vyn::cli {
 
 namespace {
 
-std::string Shown(const String& Name) {
-  const std::string Host = HostPath(Name);
-  return Host.empty() ? StringToUtf8(Name) : Host;
+// The system's reason why the host path Host cannot be a directory to search, or "".
+std::string NoDirectory(const std::string& Host) {
+  struct stat St;
+  if (::stat(Host.c_str(), &St) != 0) return std::strerror(errno);
+  if (!S_ISDIR(St.st_mode)) return std::strerror(ENOTDIR);
+  return {};
+}
+
+// The reason of a failed trash of File, without the name that the desktop's message repeats:
+// "Error trashing file /home/ann/x.txt: No such file or directory" gives "No such file or
+// directory". A message that does not end in the reason after the name is kept whole.
+std::string TrashReason(const std::string& File, const String& Reason) {
+  const std::string Text = StringToUtf8(Reason);
+  std::string Base = File;
+  while (Base.size() > 1 && Base.back() == '/') Base.pop_back();
+  Base = Base.substr(Base.rfind('/') == std::string::npos ? 0 : Base.rfind('/') + 1);
+  const std::size_t At = Text.rfind(Base + ": ");
+  if (Base.empty() || At == std::string::npos ||
+      (At > 0 && Text[At - 1] != '/' && Text[At - 1] != ' ')) {
+    return Text.empty() ? "cannot be moved to the trash" : Text;
+  }
+  return Text.substr(At + Base.size() + 2);
 }
 
 }  // namespace
@@ -26,15 +51,15 @@ int RunCount(std::span<const std::string> Args) {
   static constexpr OptionSpec kOptions[] = {{"recursive", 'r'}};
   const ParsedArgs Parsed = ParseArgs(Args, kOptions);
   if (Parsed.Operands.size() != 1) throw UsageError{"takes one MASK"};
-  TFileOpFailure Why;
+  std::string Mask = Parsed.Operands[0];
+  if (Mask.empty()) throw UsageError{"MASK must not be empty"};
+  // A mask without a directory part is in the working directory.
+  if (Mask.find('/') == std::string::npos) Mask = "./" + Mask;
+  TFailureReport Failures;
   const Integer N =
-      CountFiles(HostPathName(Parsed.Operands[0]), Parsed.Has("recursive"), nullptr, &Why);
+      CountFiles(HostPathName(Mask), Parsed.Has("recursive"), nullptr, Failures.Failure());
   Out(std::to_string(N) + "\n");
-  if (Why.ErrorCode != 0) {
-    Complain(Shown(Why.FileName) + ": " + StringToUtf8(Why.Reason));
-    return kExitFailure;
-  }
-  return kExitOk;
+  return Failures.Report() ? kExitFailure : kExitOk;
 }
 
 int RunFind(std::span<const std::string> Args) {
@@ -45,21 +70,68 @@ int RunFind(std::span<const std::string> Args) {
     throw UsageError{"NAME must be a file name without '/'"};
   }
   std::string Dir = Parsed.Operands[1];
+  if (Dir.empty()) throw UsageError{"DIR must not be empty"};
+  RefuseStdin(Dir);
+  if (const std::string Why = NoDirectory(Dir); !Why.empty()) {
+    Complain(Dir + ": " + Why);
+    return kExitUsage;  // an error, as grep's: 1 stays "not found"
+  }
   if (!Dir.ends_with('/')) Dir += '/';
   const String Found = FileDetect(HostPathName(Dir + Name));
   if (Found.empty()) return kExitFailure;
-  Out(Shown(Found) + "\n");
+  Out(ShownName(Found) + "\n");
   return kExitOk;
 }
 
 int RunTrash(std::span<const std::string> Args) {
   const ParsedArgs Parsed = ParseArgs(Args, {});
   if (Parsed.Operands.empty()) throw UsageError{"takes at least one FILE"};
+  for (const std::string& File : Parsed.Operands) RefuseStdin(File);
   int Code = kExitOk;
   for (const std::string& File : Parsed.Operands) {
     String Reason;
     if (!MoveFileToTrash(HostPathName(File), &Reason)) {
-      Complain(File + ": " + StringToUtf8(Reason));
+      Complain(File + ": " + TrashReason(File, Reason));
+      Code = kExitFailure;
+    }
+  }
+  return Code;
+}
+
+int RunDelete(std::span<const std::string> Args) {
+  const ParsedArgs Parsed = ParseArgs(Args, {});
+  if (Parsed.Operands.empty()) throw UsageError{"takes at least one DIR"};
+  for (const std::string& Arg : Parsed.Operands) {
+    if (Arg.empty()) throw UsageError{"DIR must not be empty"};
+    RefuseStdin(Arg);
+  }
+  int Code = kExitOk;
+  for (const std::string& Arg : Parsed.Operands) {
+    const String Name = HostPathName(Arg);
+    struct stat St;
+    if (::lstat(Arg.c_str(), &St) != 0) {
+      Complain(Arg + ": " + std::strerror(errno));
+      Code = kExitFailure;
+      continue;
+    }
+    if (S_ISDIR(St.st_mode) || S_ISLNK(St.st_mode)) {
+      // A tree, or a link, which goes itself and never what it points at.
+      TFailureReport Failures;
+      const String Stuck = DelDirTree(Name, Failures.Failure());
+      if (Failures.Report()) {
+        Code = kExitFailure;
+      } else if (!Stuck.empty()) {
+        Complain(ShownName(Stuck) + ": cannot be deleted");
+        Code = kExitFailure;
+      }
+      continue;
+    }
+    // A single entry of another kind. A read-only file stays, as in a tree.
+    if ((FileGetAttr(Name) & faReadOnly) != 0) {
+      Complain(Arg + ": read-only, not deleted");
+      Code = kExitFailure;
+    } else if (!DeleteFile(Name)) {
+      Complain(Arg + ": " + std::strerror(errno));
       Code = kExitFailure;
     }
   }

@@ -1,11 +1,20 @@
 // What the commands of the vyn tool share: argument parsing, messages, input files and standard
 // output (see cli.h).
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
 
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/paths.h"
@@ -18,6 +27,8 @@ namespace vyn::cli {
 namespace {
 
 std::string_view GCommand = "vyn";
+
+TStatusLine* GStatus = nullptr;  // the progress line on standard error, while one lives
 
 // Standard input read straight from descriptor 0, so that it starts where the caller left it and
 // works whatever it is (file, pipe, terminal, socket). Read fills the whole request unless the
@@ -174,6 +185,7 @@ void SetCommandName(std::string_view Name) {
 }
 
 void Complain(std::string_view Message) {
+  if (GStatus != nullptr) GStatus->Clear();
   std::fprintf(stderr, "vyn %.*s: %.*s\n", static_cast<int>(GCommand.size()), GCommand.data(),
                static_cast<int>(Message.size()), Message.data());
 }
@@ -196,7 +208,99 @@ std::string Reason(const std::exception& Error) {
   return Text;
 }
 
+std::string ShownName(const String& Name) {
+  const std::string Host = HostPath(Name);
+  if (!Host.empty()) return Host;
+  // A verbatim name with no host path (an empty one): what follows the prefix, as typed.
+  if (Name.starts_with(kHostPathPrefix)) {
+    const std::string Rest = StringToUtf8(Name.substr(kHostPathPrefix.size()));
+    return Rest.empty() ? "." : Rest;
+  }
+  return StringToUtf8(Name);
+}
+
+void ComplainAboutEntry(const String& Name, int ErrorCode, const String& Reason) {
+  Complain(ShownName(Name) + ": " +
+           (Reason.empty() ? std::string(std::strerror(ErrorCode)) : StringToUtf8(Reason)));
+}
+
+TFailureReport::TFailureReport() {
+  FFailure.OnFailure = [this](const String& Name, Integer ErrorCode, const String& Why) {
+    ComplainAboutEntry(Name, ErrorCode, Why);
+    ++FWritten;
+  };
+}
+
+bool TFailureReport::Report() {
+  if (FFailure.ErrorCode != 0 && FWritten == 0) {
+    ComplainAboutEntry(FFailure.FileName, FFailure.ErrorCode, FFailure.Reason);
+    ++FWritten;
+  }
+  return FWritten > 0 || FFailure.Count > 0 || FFailure.ErrorCode != 0;
+}
+
 // ---- Input -----------------------------------------------------------------------------------
+
+void RefuseStdin(std::string_view Arg) {
+  if (IsStdin(Arg)) {
+    throw UsageError{"cannot take standard input (-); a file named - is ./-"};
+  }
+}
+
+std::string TScratchDir::Host(std::string_view Name) {
+  if (FDir.empty()) {
+    const char* Tmp = std::getenv("TMPDIR");
+    std::string Templ = std::string(Tmp != nullptr && *Tmp != 0 ? Tmp : "/tmp") + "/vyn-XXXXXX";
+    if (::mkdtemp(Templ.data()) == nullptr) {
+      throw std::runtime_error("cannot make a temporary directory in " +
+                               Templ.substr(0, Templ.rfind('/')) + ": " + std::strerror(errno));
+    }
+    FDir = Templ;
+  }
+  return FDir + "/" + std::string(Name);
+}
+
+TScratchDir::~TScratchDir() {
+  if (FDir.empty()) return;
+  std::error_code Ignored;
+  std::filesystem::remove_all(FDir, Ignored);
+}
+
+void SpoolStdin(const std::string& Host, Int64 Limit) {
+  const int Fd = ::open(Host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (Fd < 0) throw std::runtime_error(Host + ": " + std::strerror(errno));
+  TStdinStream In;
+  std::vector<char> Block(kOutBlock);
+  Int64 Left = Limit < 0 ? INT64_MAX : Limit;
+  int Error = 0;
+  while (Left > 0 && Error == 0) {
+    const Int64 Got =
+        In.ReadSome(Block.data(), std::min<Int64>(Left, static_cast<Int64>(Block.size())));
+    if (Got == 0) break;
+    Left -= Got;
+    for (Int64 Done = 0; Done < Got;) {
+      const ssize_t Put = ::write(Fd, Block.data() + Done, static_cast<std::size_t>(Got - Done));
+      if (Put < 0 && errno == EINTR) continue;
+      if (Put <= 0) {
+        Error = Put < 0 ? errno : ENOSPC;
+        break;
+      }
+      Done += Put;
+    }
+  }
+  if (::close(Fd) != 0 && Error == 0) Error = errno;
+  if (Error != 0) throw std::runtime_error(Host + ": " + std::strerror(Error));
+}
+
+void CopyFileToOut(const std::string& Host) {
+  TFileStream In(HostPathName(Host), fmOpenRead);
+  std::vector<char> Block(kOutBlock);
+  for (;;) {
+    const Int64 Got = In.Read(Block.data(), static_cast<Int64>(Block.size()));
+    if (Got <= 0) break;
+    Out(std::string_view(Block.data(), static_cast<std::size_t>(Got)));
+  }
+}
 
 std::unique_ptr<TStream> OpenInput(const std::string& Arg) {
   if (IsStdin(Arg)) return std::make_unique<TStdinStream>();
@@ -308,6 +412,49 @@ Int64 TStdoutStream::Write(const void* Buffer, Int64 Count) {
 Int64 TStdoutStream::Seek(Int64 Offset, TSeekOrigin Origin) {
   if (Offset == 0 && Origin == soCurrent) return FPosition;
   throw EStreamError(u"Standard output cannot seek");
+}
+
+// ---- Progress --------------------------------------------------------------------------------
+
+TStatusLine::TStatusLine() : FTerminal(::isatty(STDERR_FILENO) == 1) {
+  GStatus = this;
+}
+
+TStatusLine::~TStatusLine() {
+  Keep();
+  if (GStatus == this) GStatus = nullptr;
+}
+
+void TStatusLine::Draw(std::string_view Text) {
+  if (!FTerminal) return;
+  struct winsize Size {};
+  std::size_t Width = 80;
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &Size) == 0 && Size.ws_col > 1) Width = Size.ws_col;
+  // One column is left free, so that the cursor never wraps onto the next line; the text is cut
+  // at the start of a UTF-8 character.
+  std::size_t Cut = 0, Columns = 0;
+  while (Cut < Text.size() && Columns < Width - 1) {
+    ++Cut;
+    while (Cut < Text.size() && (static_cast<unsigned char>(Text[Cut]) & 0xC0) == 0x80) ++Cut;
+    ++Columns;
+  }
+  std::fprintf(stderr, "\r%.*s\033[K", static_cast<int>(Cut), Text.data());
+  std::fflush(stderr);
+  FDrawn = true;
+}
+
+void TStatusLine::Keep() {
+  if (!FDrawn) return;
+  std::fputs("\n", stderr);
+  std::fflush(stderr);
+  FDrawn = false;
+}
+
+void TStatusLine::Clear() {
+  if (!FDrawn) return;
+  std::fputs("\r\033[K", stderr);
+  std::fflush(stderr);
+  FDrawn = false;
 }
 
 }  // namespace vyn::cli

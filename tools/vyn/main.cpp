@@ -5,8 +5,8 @@
 //   vyn --version           the library version
 //   vyn COMMAND ARGS...     run one command
 //
-// Exit codes: 0 success, 1 the command failed, 2 bad arguments (grep: 0 a match, 1 none, 2 an
-// error).
+// Exit codes: 0 success, 1 the command failed, 2 bad arguments (grep and find: 0 found, 1 none,
+// 2 an error).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -207,52 +207,69 @@ constexpr Command kCommands[] = {
      "With TEMPLATE -, read standard input.\n", &RunHtml},
     {"copy", "SOURCE DESTINATION", "copy a file, showing its progress",
      "Copy the file SOURCE to DESTINATION, or into DESTINATION when that is a\n"
-     "directory (the library's FileCopyFeedBk, in blocks of 8192 bytes). On a\n"
-     "terminal a progress bar is drawn; otherwise a line is printed at every tenth.\n"
-     "The copy is written under a temporary name and takes DESTINATION's name only\n"
-     "when complete: a failed or interrupted (Ctrl-C) copy leaves DESTINATION as it\n"
-     "was. The copy gets SOURCE's modification time and permission bits (with\n"
-     "write permission for the owner).\n",
+     "directory (the library's FileCopyFeedBk, in blocks of 8192 bytes). When\n"
+     "standard error is a terminal a progress bar is drawn there; otherwise\n"
+     "nothing is printed but failures. The copy is written under a temporary name\n"
+     "and takes DESTINATION's name only when complete: a failed or interrupted\n"
+     "(Ctrl-C) copy leaves DESTINATION as it was. The copy gets SOURCE's\n"
+     "modification time and permission bits (with write permission for the\n"
+     "owner). Standard input cannot be copied: - is refused (./- names a file).\n",
      "", &RunCopy},
     {"tree-copy", "SOURCE DESTINATION", "copy a directory tree",
      "Copy the directory SOURCE with everything in it to DESTINATION (made with\n"
-     "its parents), printing each file as it starts: N NAME. Symbolic links are\n"
-     "copied as links, never followed; FIFOs and devices are skipped. A file that\n"
-     "fails is skipped and the copy goes on; the first failure is reported and\n"
-     "the exit status is 1. A DESTINATION inside SOURCE is refused.\n",
+     "its parents). When standard error is a terminal, the file being copied is\n"
+     "shown there. Symbolic links are copied as links, never followed; FIFOs and\n"
+     "devices are not copied. A file that fails is skipped and the copy goes on;\n"
+     "each failure is reported and the exit status is then 1. A DESTINATION\n"
+     "inside SOURCE is refused, and so is - (./- names a directory).\n",
      "", &RunTreeCopy},
     {"count", "[-r] MASK", "count the files matching a mask",
      "Print the number of files (entries that are not directories) matching MASK,\n"
      "a path whose last component may hold * and ? (compared without regard to\n"
-     "case): count '/data/*.txt'.\n"
+     "case): count '/data/*.txt'; a MASK without / is in the working directory.\n"
+     "Each directory that cannot be read is reported and the exit status is then\n"
+     "1.\n"
      "  -r, --recursive  also in every subdirectory (hidden ones not entered,\n"
      "                   symbolic links counted as files, never followed)\n",
      "", &RunCount},
     {"find", "NAME DIR", "find a file in a directory tree, depth first",
      "Print the path of the first file named NAME (without regard to case, * and ?\n"
      "allowed) in DIR, else in its subdirectories, depth first (the library's\n"
-     "FileDetect). Hidden files and directories, read-only directories and\n"
-     "symbolic links are not searched. Exit status 1 when it is nowhere.\n",
+     "FileDetect), as the host stores it, byte for byte. Hidden files and\n"
+     "directories, read-only directories and symbolic links are not searched.\n"
+     "Exit status: 0 found, 1 nowhere (silently, as grep), 2 an error: DIR is\n"
+     "missing or no directory, or bad arguments.\n",
      "", &RunFind},
     {"trash", "FILE...", "move files to the desktop's trash",
      "Move each FILE (or directory) to the freedesktop.org trash, from where the\n"
      "desktop can restore it. A FILE that cannot be moved is reported and the\n"
-     "others are still moved; the exit status is then 1.\n",
+     "others are still moved; the exit status is then 1. - is refused (./- names\n"
+     "a file).\n",
      "", &RunTrash},
-    {"tail", "[-n N] FILE", "print the last lines of a text file",
-     "Print the last N lines (default 10) of the text file FILE as UTF-8, each\n"
-     "ended by LF. Lines end at CR LF, LF or CR; bytes that are not UTF-8 read as\n"
-     "Windows-1252.\n",
-     "", &RunTail},
-    {"crlf", "IN [OUT]", "make every CR in a file followed by LF",
+    {"delete", "DIR...", "delete directory trees",
+     "Delete each DIR with everything in it (the library's DelDirTree). Symbolic\n"
+     "links are removed themselves, never followed: a DIR that is a link loses\n"
+     "just the link. A DIR that is a file of another kind is removed alone. As on\n"
+     "Windows a read-only file is not deleted, so the directories that hold it\n"
+     "stay. Each entry that cannot be deleted is reported and the others are still\n"
+     "deleted; the exit status is then 1. - is refused (./- names a directory).\n",
+     "", &RunDelete},
+    {"tail", "[-n N] [FILE]", "print the last lines of a text file",
+     "Print the last N lines (default 10, at most 1000000) of the text file FILE\n"
+     "as UTF-8, each ended by LF. Lines end at CR LF, LF or CR; bytes that are not\n"
+     "UTF-8 read as Windows-1252.\n",
+     kFile, &RunTail},
+    {"crlf", "[IN [OUT]]", "make every CR in a file followed by LF",
      "Copy IN to OUT byte for byte, putting an LF after every CR that lacks one\n"
      "(a lone LF stays as it is). Without OUT, IN is repaired in place; the file\n"
-     "is replaced only when the repaired copy is complete.\n",
+     "is replaced only when the repaired copy is complete. An IN of - is standard\n"
+     "input and an OUT of - standard output; without IN, or with IN - alone,\n"
+     "standard input is repaired onto standard output.\n",
      "", &RunCrlf},
-    {"filetype", "FILE", "tell a text file's encoding by its first bytes",
+    {"filetype", "[FILE]", "tell a text file's encoding by its first bytes",
      "Print what the first four bytes of FILE say it holds: a byte-order mark of\n"
      "UTF-8, UTF-16 or UTF-32, rich text, or tftUnknown.\n",
-     "", &RunFileType},
+     kFile, &RunFileType},
     {"drives", "", "list the drives: letter, kind, free bytes, directory",
      "List the drives the library knows (C: is the root directory) with their\n"
      "kind (fixed, removable, remote, cd-rom, ram-disk, from the mount table),\n"
@@ -327,10 +344,11 @@ void PrintOverview() {
   Line("help", "show this overview, or the help of one command");
   Line("version", "show the version of the library");
   Text +=
-      "\nA FILE of - means standard input; commands that take files read standard\n"
-      "input when none is given.\n"
-      "Exit status: 0 success, 1 failure, 2 bad arguments (grep: 0 a line matched,\n"
-      "1 none did, 2 an error).\n";
+      "\nA FILE of - means standard input; commands that read files read standard\n"
+      "input when none is given. Commands that act on files by name (copy,\n"
+      "tree-copy, find, trash, delete) refuse -.\n"
+      "Exit status: 0 success, 1 failure, 2 bad arguments (grep and find: 0 found,\n"
+      "1 none, 2 an error).\n";
   Out(Text);
 }
 

@@ -3,7 +3,12 @@
 // tail prints the last lines as UTF-8, each ended by LF (a file of fewer lines prints all of
 // them). crlf repairs line ends byte for byte: every CR gets an LF after it; with one FILE the file
 // is repaired in place, and it is replaced only when the repaired copy is complete. filetype names
-// what the first four bytes say.
+// what the first four bytes say. The library's helpers read named files, so standard input ("-")
+// is first copied into a private temporary file (filetype takes only the four bytes it needs), and
+// crlf writes standard output from one.
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "vyn/filesys/filesys.h"
@@ -17,47 +22,77 @@ namespace vyn::cli {
 namespace {
 
 constexpr Integer kDefaultTail = 10;
+constexpr Integer kMaxTail = 1000000;
+constexpr Int64 kTypeBytes = 4;  // all that CheckTextFileType reads
+
+// The one FILE operand of a command, "-" when none is given.
+std::string OneFile(const ParsedArgs& Parsed) {
+  if (Parsed.Operands.size() > 1) throw UsageError{"takes one FILE"};
+  return Parsed.Operands.empty() ? "-" : Parsed.Operands[0];
+}
+
+// A file operand as a library name: the host path, or for "-" standard input copied into Scratch
+// (at most Limit bytes).
+String InputName(const std::string& File, TScratchDir& Scratch, Int64 Limit = -1) {
+  if (!IsStdin(File)) return HostPathName(File);
+  const std::string Host = Scratch.Host("stdin");
+  SpoolStdin(Host, Limit);
+  return HostPathName(Host);
+}
 
 }  // namespace
 
 int RunTail(std::span<const std::string> Args) {
   static constexpr OptionSpec kOptions[] = {{"lines", 'n', true}};
   const ParsedArgs Parsed = ParseArgs(Args, kOptions);
-  if (Parsed.Operands.size() != 1) throw UsageError{"takes one FILE"};
+  const std::string File = OneFile(Parsed);
   Integer Count = kDefaultTail;
   if (const std::string* N = Parsed.Value("lines")) {
     const long long V = ParseInteger(*N, "-n");
-    if (V < 0 || V > 1000000) throw UsageError{"-n must lie in 0..1000000, not " + *N};
+    if (V < 0 || V > kMaxTail) {
+      throw UsageError{"-n must lie in 0.." + std::to_string(kMaxTail) + ", not " + *N};
+    }
     Count = static_cast<Integer>(V);
   }
-  const std::string& File = Parsed.Operands[0];
   Integer Total = 0;
   TStrArray Lines;
   try {
-    Lines = ReadLastNLinesOfTextFile(HostPathName(File), Count, Total);
-  } catch (const EInOutError& E) {
+    TScratchDir Scratch;
+    Lines = ReadLastNLinesOfTextFile(InputName(File, Scratch), Count, Total);
+  } catch (const Exception& E) {
     ComplainAbout(File, E);
     return kExitFailure;
   }
-  // The ring has Count entries; a shorter file fills its front with empty strings.
-  const std::size_t Skip = Total < Count ? static_cast<std::size_t>(Count - Total) : 0;
+  // A shorter file comes after empty entries (when there are not too many of them); its lines
+  // are the last min(Count, Total) entries.
+  const std::size_t Have = static_cast<std::size_t>(std::min(Count, Total));
   std::string Text;
-  for (std::size_t I = Skip; I < Lines.size(); ++I) Text += StringToUtf8(Lines[I]) + "\n";
+  for (std::size_t I = Lines.size() - std::min(Have, Lines.size()); I < Lines.size(); ++I) {
+    Text += StringToUtf8(Lines[I]) + "\n";
+  }
   Out(Text);
   return kExitOk;
 }
 
 int RunCrlf(std::span<const std::string> Args) {
   const ParsedArgs Parsed = ParseArgs(Args, {});
-  if (Parsed.Operands.empty() || Parsed.Operands.size() > 2) {
-    throw UsageError{"takes IN and at most one OUT"};
-  }
-  const std::string& In = Parsed.Operands[0];
-  const std::string& Output = Parsed.Operands.size() == 2 ? Parsed.Operands[1] : In;
+  if (Parsed.Operands.size() > 2) throw UsageError{"takes IN and at most one OUT"};
+  // Without operands, or with IN "-" alone, standard input is repaired onto standard output.
+  const std::string In = Parsed.Operands.empty() ? "-" : Parsed.Operands[0];
+  const std::string Output = Parsed.Operands.size() == 2 ? Parsed.Operands[1] : In;
+  std::string InHost = In, OutHost = Output;
   try {
-    EnsureCRLFInFile(HostPathName(In), HostPathName(Output));
-  } catch (const EInOutError& E) {
-    Complain(E.what());  // names the file that failed, IN or OUT
+    TScratchDir Scratch;
+    if (IsStdin(In)) InHost = Scratch.Host("stdin");
+    if (IsStdin(Output)) OutHost = Scratch.Host("stdout");
+    const String InName = InputName(In, Scratch);
+    EnsureCRLFInFile(InName, HostPathName(OutHost));
+    if (IsStdin(Output)) CopyFileToOut(OutHost);
+  } catch (const Exception& E) {
+    // The message names the file that failed, IN or OUT.
+    const std::string Text = E.what();
+    const bool OutFailed = Output != In && Text.find("\"" + OutHost + "\"") != std::string::npos;
+    ComplainAbout(OutFailed ? Output : In, E);
     return kExitFailure;
   }
   return kExitOk;
@@ -65,7 +100,7 @@ int RunCrlf(std::span<const std::string> Args) {
 
 int RunFileType(std::span<const std::string> Args) {
   const ParsedArgs Parsed = ParseArgs(Args, {});
-  if (Parsed.Operands.size() != 1) throw UsageError{"takes one FILE"};
+  const std::string File = OneFile(Parsed);
   static constexpr const char* kNames[] = {
       "tftUnicode_le  UTF-16, little-endian (FF FE)",
       "tftUnicode_be  UTF-16, big-endian (FE FF)",
@@ -74,10 +109,10 @@ int RunFileType(std::span<const std::string> Args) {
       "tftRTF  rich text ({\\r)",
       "tftUTF8  UTF-8 with a byte-order mark (EF BB BF)",
       "tftUnknown  no mark: ANSI, UTF-8 without a mark, or empty"};
-  const std::string& File = Parsed.Operands[0];
   try {
-    Out(std::string(kNames[CheckTextFileType(HostPathName(File))]) + "\n");
-  } catch (const EInOutError& E) {
+    TScratchDir Scratch;
+    Out(std::string(kNames[CheckTextFileType(InputName(File, Scratch, kTypeBytes))]) + "\n");
+  } catch (const Exception& E) {
     ComplainAbout(File, E);
     return kExitFailure;
   }
