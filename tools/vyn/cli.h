@@ -145,9 +145,8 @@ std::string ShownName(const String& Name);
 void ComplainAboutEntry(const String& Name, int ErrorCode, const String& Reason);
 
 // Collects the failures of a tree operation (TFileOpFailure): Failure() is handed to the library,
-// each failure is written as ComplainAboutEntry does as it happens, and Report() ends it: the
-// failure the fields hold is written when none was (a library that reports only the first one),
-// and the result is whether any failure happened.
+// each failure is written as ComplainAboutEntry does as it happens, and Report() tells whether
+// any failure happened.
 class TFailureReport {
  public:
   TFailureReport();
@@ -155,12 +154,10 @@ class TFailureReport {
   TFailureReport& operator=(const TFailureReport&) = delete;
 
   TFileOpFailure* Failure() { return &FFailure; }
-  bool Report();
-  int Written() const { return FWritten; }
+  bool Report() const;
 
  private:
   TFileOpFailure FFailure;
-  int FWritten = 0;
 };
 
 // ---- Input -----------------------------------------------------------------------------------

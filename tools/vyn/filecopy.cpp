@@ -188,9 +188,8 @@ int RunCopy(std::span<const std::string> Args) {
     DrawCopy(true);
   }
   Line.Keep();
-  const bool Failed = Failures.Report();
-  if (Rc != kCopyOk || Failed) {
-    if (Failures.Written() == 0) Complain(Source + ": not copied");
+  if (Rc != kCopyOk || Failures.Report()) {
+    if (!Failures.Report()) Complain(Source + ": not copied");  // a failure without a name
     return kExitFailure;
   }
   if (GInterrupted != 0) {

@@ -225,18 +225,13 @@ void ComplainAboutEntry(const String& Name, int ErrorCode, const String& Reason)
 }
 
 TFailureReport::TFailureReport() {
-  FFailure.OnFailure = [this](const String& Name, Integer ErrorCode, const String& Why) {
+  FFailure.OnFailure = [](const String& Name, Integer ErrorCode, const String& Why) {
     ComplainAboutEntry(Name, ErrorCode, Why);
-    ++FWritten;
   };
 }
 
-bool TFailureReport::Report() {
-  if (FFailure.ErrorCode != 0 && FWritten == 0) {
-    ComplainAboutEntry(FFailure.FileName, FFailure.ErrorCode, FFailure.Reason);
-    ++FWritten;
-  }
-  return FWritten > 0 || FFailure.Count > 0 || FFailure.ErrorCode != 0;
+bool TFailureReport::Report() const {
+  return FFailure.Count > 0;
 }
 
 // ---- Input -----------------------------------------------------------------------------------

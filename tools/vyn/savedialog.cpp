@@ -10,12 +10,13 @@
 // ask, the default), always overwritten (yes) or never (no: the dialog asks again).
 //
 // Exit codes: 0 a name was chosen; 1 cancelled or the dialog failed; 2 bad arguments.
+#include "vyn/filesys/savedialog.h"
+
 #include <iostream>
 #include <span>
 #include <string>
 
 #include "vyn/core/errors.h"
-#include "vyn/filesys/savedialog.h"
 #include "vyn/platform/strings.h"
 
 #include "cli.h"
@@ -27,8 +28,8 @@ namespace {
 // The reply to "overwrite NAME?" typed on standard input.
 TModalResult AskOverwrite(const String& Name) {
   for (;;) {
-    std::cerr << StringToUtf8(Name) << " exists. Overwrite it? [y]es, [n]o, [c]ancel: "
-              << std::flush;
+    std::cerr << StringToUtf8(Name)
+              << " exists. Overwrite it? [y]es, [n]o, [c]ancel: " << std::flush;
     std::string Line;
     if (!std::getline(std::cin, Line)) return mrCancel;
     if (Line == "y" || Line == "yes") return mrYes;

@@ -290,6 +290,7 @@ Integer FileCopyFeedBk(const String& Source, const String& Dest, bool CopyAttrib
   if (DirExists(Dest)) Target = detail::JoinName(Dest, FilePart(Source));
 
   // The size: opening the source may not wait for a writer (a FIFO), and a directory is no file.
+  // O_NONBLOCK stays on: it changes nothing for the regular file that alone is copied.
   const std::string Host = HostPath(Source);
   const int Fd = Host.empty() ? -1 : detail::RetryOnEintr([&] {
     return ::open(Host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -310,7 +311,6 @@ Integer FileCopyFeedBk(const String& Source, const String& Dest, bool CopyAttrib
     Report(0);
     return kCopySourceError;
   }
-  ::fcntl(Fd, F_SETFL, ::fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
   Int64 Copied = 0;
   Integer Result;
   try {

@@ -89,6 +89,10 @@ struct TCopyWalk {
   TWalkStep Visit(int SrcFd, TDirEntry& E) {
     if (detail::CopyAborted()) return TWalkStep::Stop;
     const String Name = SrcPath.Name(E.Name);
+    if (E.Type == DT_REG) {  // what the file is, CopyFile finds out on the open file
+      CopyFile(SrcFd, E.Name, SrcPath.Entry(Name), DstPath.Entry(DstPath.Name(E.Name)));
+      return TWalkStep::Next;
+    }
     struct stat St;
     if (::fstatat(SrcFd, E.Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT) detail::NoteFailure(Failure, SrcPath.Entry(Name), errno);
@@ -156,8 +160,7 @@ struct TCopyWalk {
       detail::NoteFailure(Failure, SrcName, ENOTSUP, u"not a regular file");
     } else {
       Size = detail::Clamp32(St.st_size);
-      Report(0);
-      ::fcntl(Fd, F_SETFL, ::fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
+      Report(0);  // O_NONBLOCK stays: it changes nothing for a regular file
       Int64 Copied = 0;
       try {
         detail::TReplacingFile Out(Dst.Fd(), Name, DstName, 0, detail::TTargetRule::Copy);

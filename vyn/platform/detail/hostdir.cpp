@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <string_view>
 
 #include "vyn/platform/detail/hostnames.h"
@@ -20,21 +22,29 @@ namespace {
 // Fresh names tried before giving up (each one taken already).
 constexpr int kUniqueAttempts = 100;
 
-// Six characters of a name no one can foretell.
+// Six characters of a name no one can foretell: a key drawn once from the system's generator,
+// mixed with a count (splitmix64), so a fresh name costs no system call.
 std::string RandomSuffix() {
   static constexpr std::string_view kChars =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::uint8_t Bytes[6] = {};
-  if (::getrandom(Bytes, sizeof Bytes, 0) != static_cast<ssize_t>(sizeof Bytes)) {
-    // No entropy to be had: still a name that differs from call to call.
-    static std::uint64_t Counter = 0;
-    const std::uint64_t Mix =
-        ++Counter * 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(::getpid());
-    for (std::size_t I = 0; I < sizeof Bytes; ++I)
-      Bytes[I] = static_cast<std::uint8_t>(Mix >> (8 * I));
+  static const std::uint64_t Key = [] {
+    std::uint64_t K = 0;
+    if (::getrandom(&K, sizeof K, 0) != static_cast<ssize_t>(sizeof K)) {
+      K = static_cast<std::uint64_t>(::getpid()) << 32 ^
+          static_cast<std::uint64_t>(::time(nullptr));
+    }
+    return K;
+  }();
+  static std::atomic<std::uint64_t> Count{0};
+  std::uint64_t Z = Key + (Count.fetch_add(1, std::memory_order_relaxed) + 1) * 0x9E3779B97F4A7C15u;
+  Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9u;
+  Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBu;
+  Z ^= Z >> 31;
+  std::string S(6, '\0');
+  for (char& C : S) {
+    C = kChars[Z % kChars.size()];
+    Z /= kChars.size();
   }
-  std::string S(sizeof Bytes, '\0');
-  for (std::size_t I = 0; I < sizeof Bytes; ++I) S[I] = kChars[Bytes[I] % kChars.size()];
   return S;
 }
 
@@ -51,6 +61,12 @@ int MakeUnique(const std::string& Prefix, std::string& Name, TMake Make) {
 }
 
 }  // namespace
+
+mode_t CurrentUmask() {
+  const mode_t Mask = ::umask(0);
+  ::umask(Mask);
+  return Mask;
+}
 
 int OpenDirAt(int At, const char* Name) {
   return RetryOnEintr(
@@ -111,11 +127,11 @@ unsigned char EntryType(int DirFd, const TDirEntry& E) {
   return IFTODT(St.st_mode);
 }
 
-int CreateUniqueAt(int DirFd, const std::string& Prefix, std::string& Name) {
+int CreateUniqueAt(int DirFd, const std::string& Prefix, std::string& Name, mode_t Mode) {
   int Fd = -1;
   const int Error = MakeUnique(Prefix, Name, [&](const std::string& Try) {
     Fd = RetryOnEintr([&] {
-      return ::openat(DirFd, Try.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      return ::openat(DirFd, Try.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Mode);
     });
     return Fd < 0 ? errno : 0;
   });

@@ -48,6 +48,9 @@ struct TFdCloser {
   }
 };
 
+// The process's file-mode creation mask (read without changing it for more than an instant).
+mode_t CurrentUmask();
+
 // Opens the directory Name in the directory At (a descriptor or AT_FDCWD) for reading, never
 // through a symbolic link as its last component. The descriptor, or -1 with errno (ELOOP or
 // ENOTDIR when Name is a link or no directory).
@@ -74,9 +77,9 @@ void SortByFoldedName(std::vector<TDirEntry>& Entries);
 unsigned char EntryType(int DirFd, const TDirEntry& E);
 
 // Creates a new empty file in the directory DirFd under a fresh name that begins with Prefix
-// (O_EXCL, mode 0600, close-on-exec; Name receives the name). The descriptor, or -1 with errno.
-// Whoever makes a name this way is the only one who may remove it.
-int CreateUniqueAt(int DirFd, const std::string& Prefix, std::string& Name);
+// (O_EXCL, close-on-exec, permission bits Mode less the umask; Name receives the name). The
+// descriptor, or -1 with errno. Whoever makes a name this way is the only one who may remove it.
+int CreateUniqueAt(int DirFd, const std::string& Prefix, std::string& Name, mode_t Mode = 0600);
 // The same for a symbolic link to Target: 0 or errno.
 int SymlinkUniqueAt(const std::string& Target, int DirFd, const std::string& Prefix,
                     std::string& Name);

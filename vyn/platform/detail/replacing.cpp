@@ -92,12 +92,6 @@ int UnnamedTempFile() {
   return Fd;
 }
 
-mode_t CurrentUmask() {
-  const mode_t Mask = ::umask(0);
-  ::umask(Mask);
-  return Mask;
-}
-
 [[noreturn]] void Refuse(int Error, const String& Shown, const String& Reason = {}) {
   if (Reason.empty()) throw EInOutError::FromErrno(Error, u"Cannot create file", Shown);
   throw EInOutError(Error, u"Cannot create file \"" + Shown + u"\": " + Reason);
@@ -145,9 +139,7 @@ TReplacingFile::TReplacingFile(const String& Target, mode_t Mode, TTargetRule Ru
 
 TReplacingFile::TReplacingFile(int DirFd, const std::string& Name, const String& ShownName,
                                mode_t Mode, TTargetRule Rule)
-    : FShown(ShownName), FName(Name) {
-  FDir = ::fcntl(DirFd, F_DUPFD_CLOEXEC, 0);
-  if (FDir < 0) Refuse(errno, FShown);
+    : FShown(ShownName), FDir(DirFd), FOwnsDir(false), FName(Name) {
   Open(Mode, Rule);
 }
 
@@ -169,7 +161,9 @@ void TReplacingFile::Open(mode_t Mode, TTargetRule Rule) {
   } else if (errno != ENOENT) {
     Refuse(errno, FShown);
   }
-  FFd = CreateUniqueAt(FDir, ".vyn-", FTemp);
+  // A new file is made with its bits at once (the umask applies); a replacement is made private
+  // until it gets the bits of the file it replaces below.
+  FFd = CreateUniqueAt(FDir, ".vyn-", FTemp, FExists ? 0600 : Mode != 0 ? Mode : 0666);
   if (FFd < 0) {
     const int Error = errno;
     // The directory takes no new name, but the file may be written: it is, in place, once the
@@ -185,10 +179,7 @@ void TReplacingFile::Open(mode_t Mode, TTargetRule Rule) {
     FTempPath = "/proc/self/fd/" + std::to_string(FFd);
     return;
   }
-  if (!FExists) {
-    ::fchmod(FFd, (Mode != 0 ? Mode : 0666) & ~CurrentUmask());
-    return;
-  }
+  if (!FExists) return;
   // The replacement belongs to the file's owner and group where this process may say so.
   if ((St.st_uid != ::geteuid() || St.st_gid != ::getegid()) &&
       ::fchown(FFd, St.st_uid, St.st_gid) != 0) {
@@ -200,7 +191,7 @@ void TReplacingFile::Open(mode_t Mode, TTargetRule Rule) {
 TReplacingFile::~TReplacingFile() {
   if (FFd >= 0) ::close(FFd);
   if (!FDone && !FTemp.empty()) ::unlinkat(FDir, FTemp.c_str(), 0);
-  if (FDir >= 0) ::close(FDir);
+  if (FDir >= 0 && FOwnsDir) ::close(FDir);
 }
 
 void TReplacingFile::Commit(bool Sync) {

@@ -47,8 +47,9 @@ class TReplacingFile {
   // (0666 masked) when Mode is 0. Raises EInOutError "Cannot create file" naming FName.
   explicit TReplacingFile(const String& FName, mode_t Mode = 0,
                           TTargetRule Rule = TTargetRule::Save);
-  // The target is the entry Name of the open directory DirFd, never reached through a link
-  // (only the directory matters, however it was reached); ShownName names it in errors.
+  // The target is the entry Name of the open directory DirFd (which must stay open while this
+  // lives), never reached through a link (only the directory matters, however it was reached);
+  // ShownName names it in errors.
   TReplacingFile(int DirFd, const std::string& Name, const String& ShownName, mode_t Mode,
                  TTargetRule Rule);
   ~TReplacingFile();
@@ -74,9 +75,10 @@ class TReplacingFile {
   void Open(mode_t Mode, TTargetRule Rule);
 
   String FShown;
-  int FDir = -1;      // the directory of the target, held open
-  std::string FName;  // the target's name in it
-  std::string FTemp;  // the temporary file's name in it ("" when it has none)
+  int FDir = -1;         // the directory of the target, held open
+  bool FOwnsDir = true;  // the name form opened it; the descriptor form's belongs to the caller
+  std::string FName;     // the target's name in it
+  std::string FTemp;     // the temporary file's name in it ("" when it has none)
   std::string FTempPath;
   int FFd = -1;
   bool FExists = false;
