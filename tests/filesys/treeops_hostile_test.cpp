@@ -238,7 +238,7 @@ TEST(TreeOpsHostile, CopiesKeepHolesAndPrivateDirectories) {
   TScratch S;
   fs::create_directories(S.Host("src/private"));
   ASSERT_EQ(::chmod(S.Host("src/private").c_str(), 0700), 0);
-  constexpr off_t kSize = off_t{64} << 20;
+  constexpr off_t kSize = off_t{16} << 20;
   {
     const int Fd = ::open(S.Host("src/private/sparse").c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_EQ(::pwrite(Fd, "middle", 6, kSize / 2), 6);

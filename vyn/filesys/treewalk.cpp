@@ -89,7 +89,7 @@ struct TScanWalk {
   String Pattern;
   bool Recursive;
   bool Verbatim;
-  TStringList* List_;
+  TStringList* Listed;
   TScanFilesFeedback Callback;
   TFileOpFailure* Failure;
   detail::TWalkName Path;
@@ -100,7 +100,7 @@ struct TScanWalk {
     if (Callback != nullptr) Callback(Dir, Count);
     if (Error != 0) detail::NoteFailure(Failure, Dir, Error);
     // Only a list or a callback shows the order; a bare count takes the entries as they come.
-    if (List_ != nullptr || Callback != nullptr) detail::SortByFoldedName(Entries);
+    if (Listed != nullptr || Callback != nullptr) detail::SortByFoldedName(Entries);
     std::vector<TDirEntry> Files, Subdirs;
     for (TDirEntry& E : Entries) {
       const unsigned char Type = detail::EntryType(DirFd, E);
@@ -112,8 +112,8 @@ struct TScanWalk {
     }
     detail::KeepMatching(Files, Pattern, Path.Verbatim());
     Count += static_cast<Integer>(Files.size());
-    if (List_ != nullptr) {
-      for (const TDirEntry& E : Files) List_->Add(Path.Entry(Path.Name(E.Name)));
+    if (Listed != nullptr) {
+      for (const TDirEntry& E : Files) Listed->Add(Path.Entry(Path.Name(E.Name)));
     }
     Entries = std::move(Subdirs);
     return true;
