@@ -188,8 +188,9 @@ int RunCopy(std::span<const std::string> Args) {
     DrawCopy(true);
   }
   Line.Keep();
-  if (Rc != kCopyOk || Failures.Report()) {
-    if (!Failures.Report()) Complain(Source + ": not copied");  // a failure without a name
+  const bool Failed = Failures.Report();
+  if (Rc != kCopyOk || Failed) {
+    if (!Failed) Complain(Source + ": not copied");  // a failure without a name
     return kExitFailure;
   }
   if (GInterrupted != 0) {

@@ -51,10 +51,8 @@ int RunCount(std::span<const std::string> Args) {
   static constexpr OptionSpec kOptions[] = {{"recursive", 'r'}};
   const ParsedArgs Parsed = ParseArgs(Args, kOptions);
   if (Parsed.Operands.size() != 1) throw UsageError{"takes one MASK"};
-  std::string Mask = Parsed.Operands[0];
+  const std::string& Mask = Parsed.Operands[0];
   if (Mask.empty()) throw UsageError{"MASK must not be empty"};
-  // A mask without a directory part is in the working directory.
-  if (Mask.find('/') == std::string::npos) Mask = "./" + Mask;
   TFailureReport Failures;
   const Integer N =
       CountFiles(HostPathName(Mask), Parsed.Has("recursive"), nullptr, Failures.Failure());
@@ -116,14 +114,10 @@ int RunDelete(std::span<const std::string> Args) {
     }
     if (S_ISDIR(St.st_mode) || S_ISLNK(St.st_mode)) {
       // A tree, or a link, which goes itself and never what it points at.
+      // DelDirTree stops at the first entry it cannot delete, which Failures prints.
       TFailureReport Failures;
-      const String Stuck = DelDirTree(Name, Failures.Failure());
-      if (Failures.Report()) {
-        Code = kExitFailure;
-      } else if (!Stuck.empty()) {
-        Complain(ShownName(Stuck) + ": cannot be deleted");
-        Code = kExitFailure;
-      }
+      DelDirTree(Name, Failures.Failure());
+      if (Failures.Report()) Code = kExitFailure;
       continue;
     }
     // A single entry of another kind. A read-only file stays, as in a tree.

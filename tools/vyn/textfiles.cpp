@@ -80,13 +80,11 @@ int RunCrlf(std::span<const std::string> Args) {
   // Without operands, or with IN "-" alone, standard input is repaired onto standard output.
   const std::string In = Parsed.Operands.empty() ? "-" : Parsed.Operands[0];
   const std::string Output = Parsed.Operands.size() == 2 ? Parsed.Operands[1] : In;
-  std::string InHost = In, OutHost = Output;
+  std::string OutHost = Output;
   try {
     TScratchDir Scratch;
-    if (IsStdin(In)) InHost = Scratch.Host("stdin");
     if (IsStdin(Output)) OutHost = Scratch.Host("stdout");
-    const String InName = InputName(In, Scratch);
-    EnsureCRLFInFile(InName, HostPathName(OutHost));
+    EnsureCRLFInFile(InputName(In, Scratch), HostPathName(OutHost));
     if (IsStdin(Output)) CopyFileToOut(OutHost);
   } catch (const Exception& E) {
     // The message names the file that failed, IN or OUT.

@@ -238,9 +238,7 @@ String FileDetect(const String& FileName) {
   if (Name.empty()) return {};
   // The directory itself, found with the case lookup; below it the walk goes by descriptors.
   const std::string Host = detail::MaskDirHost(Dir);
-  if (Host.empty()) return {};
-  detail::TDirStack Dirs(
-      ::open(Host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));  // the caller's own path
+  detail::TDirStack Dirs(detail::OpenWalkRoot(Host));
   if (Dirs.Error() != 0) return {};
   TDetectWalk W{Name, detail::IsVerbatim(Dir), detail::TWalkName(Dir), {}};
   detail::WalkTree(Dirs, W);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vyn/filesys/detail/names.h"
+#include "vyn/platform/detail/hostdir.h"
 #include "vyn/platform/detail/replacing.h"
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/paths.h"
@@ -194,8 +195,7 @@ struct TLineEnds {
 // Reads Count bytes at Offset; false when they cannot all be read.
 bool ReadAt(int Fd, unsigned char* P, std::size_t Count, off_t Offset) {
   while (Count > 0) {
-    const ssize_t R = ::pread(Fd, P, Count, Offset);
-    if (R < 0 && errno == EINTR) continue;
+    const ssize_t R = detail::RetryOnEintr([&] { return ::pread(Fd, P, Count, Offset); });
     if (R <= 0) return false;
     P += R;
     Count -= static_cast<std::size_t>(R);
@@ -211,10 +211,9 @@ TLineEnds LineEndsOf(const String& FileName) {
   TLineEnds Ends;
   const std::string Host = HostPath(FileName);
   if (Host.empty()) return Ends;
-  int Fd;
-  do {
-    Fd = ::open(Host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not block
-  } while (Fd < 0 && errno == EINTR);
+  const int Fd = detail::RetryOnEintr([&] {
+    return ::open(Host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not block
+  });
   if (Fd < 0) return Ends;
   struct stat St;
   if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_size == 0) {

@@ -206,10 +206,9 @@ void CopyFileTree(const String& SourceDir, const String& DestDir, bool CopyAttri
 
   const std::string SrcHost = RealHostPath(HostPath(Src));
   const std::string DstHost = RealHostPath(HostPath(Dst));
-  detail::TDirStack SrcDirs(
-      SrcHost.empty() ? -1 : ::open(SrcHost.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  detail::TDirStack SrcDirs(detail::OpenWalkRoot(SrcHost));
   if (SrcDirs.Error() != 0) {
-    detail::NoteFailure(Failure, SourceDir, SrcHost.empty() ? ENOENT : SrcDirs.Error());
+    detail::NoteFailure(Failure, SourceDir, SrcDirs.Error());
     return;
   }
   if (DstHost.empty()) {
@@ -225,7 +224,7 @@ void CopyFileTree(const String& SourceDir, const String& DestDir, bool CopyAttri
     detail::NoteFailure(Failure, DestDir, errno);
     return;
   }
-  detail::TDirStack DstDirs(::open(DstHost.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  detail::TDirStack DstDirs(detail::OpenWalkRoot(DstHost));
   if (DstDirs.Error() != 0) {
     detail::NoteFailure(Failure, DestDir, DstDirs.Error());
     return;

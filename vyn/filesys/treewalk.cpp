@@ -23,17 +23,6 @@ namespace {
 using detail::TDirEntry;
 using detail::TWalkStep;
 
-// Opens the directory a walk starts from: Host is a name from the caller, so a link on the way is
-// followed as the caller's own path.
-int OpenRoot(const std::string& Host) {
-  if (Host.empty()) {
-    errno = ENOENT;
-    return -1;
-  }
-  return detail::RetryOnEintr(
-      [&] { return ::open(Host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-}
-
 // True for a file Windows would not delete: no write permission bit at all (a link never is).
 bool IsReadOnly(const struct stat& St) {
   return !S_ISLNK(St.st_mode) && (St.st_mode & 0222) == 0;
@@ -141,7 +130,7 @@ Integer ScanMask(const String& Mask, bool Recursive, TStringList* List, TScanFil
   detail::SplitMask(Mask, UpperCase, Dir, Name);
   TScanWalk W{Name,     Recursive, detail::IsVerbatim(Dir), List,
               Callback, Failure,   detail::TWalkName(Dir)};
-  detail::TDirStack Dirs(OpenRoot(detail::MaskDirHost(Dir)));
+  detail::TDirStack Dirs(detail::OpenWalkRoot(detail::MaskDirHost(Dir)));
   if (Dirs.Error() != 0) {
     if (Callback != nullptr) Callback(Dir, 0);
     detail::NoteFailure(Failure, Dir, Dirs.Error());
@@ -214,21 +203,21 @@ void ForEachDeletable(const String& Mask, TFileOpFailure* Failure, FVisit Visit)
   String Dir, Name;
   detail::SplitMask(Full, nullptr, Dir, Name);
   const std::string Host = detail::MaskDirHost(Dir);
-  detail::TDirStack Dirs(OpenRoot(Host));
-  if (Dirs.Error() != 0) {
-    if (Dirs.Error() != ENOENT) detail::NoteFailure(Failure, Dir, Dirs.Error());
+  const detail::TFdCloser DirFd{detail::OpenWalkRoot(Host)};
+  if (DirFd.Fd < 0) {
+    if (errno != ENOENT) detail::NoteFailure(Failure, Dir, errno);
     return;
   }
   std::vector<TDirEntry> Entries;
-  if (const int Error = detail::ListDirectory(Dirs.Fd(), Entries); Error != 0) {
+  if (const int Error = detail::ListDirectory(DirFd.Fd, Entries); Error != 0) {
     detail::NoteFailure(Failure, Dir, Error);
     return;
   }
   detail::SortByFoldedName(Entries);
   detail::KeepMatching(Entries, Name, detail::IsVerbatim(Dir));
   for (const TDirEntry& E : Entries) {
-    if (E.Name[0] == '.' || detail::EntryType(Dirs.Fd(), E) == DT_DIR) continue;
-    Visit(Dirs.Fd(), E, detail::JoinName(Dir, detail::EntryName(E.Name, detail::IsVerbatim(Dir))),
+    if (E.Name[0] == '.' || detail::EntryType(DirFd.Fd, E) == DT_DIR) continue;
+    Visit(DirFd.Fd, E, detail::JoinName(Dir, detail::EntryName(E.Name, detail::IsVerbatim(Dir))),
           Host);
   }
 }
@@ -316,7 +305,7 @@ Integer CountFiles(const String& Mask, bool Recursive, TScanFilesFeedback Callba
 void SetAllFilenameCase(const String& Mask, bool UpperCase) {
   String Dir, Name;
   detail::SplitMask(Mask, LowerCase, Dir, Name);
-  detail::TDirStack Dirs(OpenRoot(detail::MaskDirHost(Dir)));
+  detail::TDirStack Dirs(detail::OpenWalkRoot(detail::MaskDirHost(Dir)));
   if (Dirs.Error() != 0) return;
   TCaseWalk W{Name, UpperCase, detail::TWalkName(Dir)};
   detail::WalkTree(Dirs, W);

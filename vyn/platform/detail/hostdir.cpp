@@ -68,6 +68,14 @@ mode_t CurrentUmask() {
   return Mask;
 }
 
+int OpenWalkRoot(const std::string& Host) {
+  if (Host.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  return RetryOnEintr([&] { return ::open(Host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+}
+
 int OpenDirAt(int At, const char* Name) {
   return RetryOnEintr(
       [&] { return ::openat(At, Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });

@@ -51,6 +51,10 @@ struct TFdCloser {
 // The process's file-mode creation mask (read without changing it for more than an instant).
 mode_t CurrentUmask();
 
+// Opens the directory a walk starts from: Host is a path of the caller's, so links on the way, its
+// last component included, are followed as the caller's own. -1 with errno (ENOENT for "").
+int OpenWalkRoot(const std::string& Host);
+
 // Opens the directory Name in the directory At (a descriptor or AT_FDCWD) for reading, never
 // through a symbolic link as its last component. The descriptor, or -1 with errno (ELOOP or
 // ENOTDIR when Name is a link or no directory).
