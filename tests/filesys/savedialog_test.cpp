@@ -106,11 +106,14 @@ TEST(TUnivSaveDialog, TypeChangeGivesTheTypedNameTheNewExtension) {
       {"the new type's extension", u"C:\\d\\report.txt", 2, u"report.csv"},
       {"a mask of several patterns takes the first", u"report.txt", 3, u"report.dat"},
       {"*.* changes nothing", u"report.txt", 4, u"C:\\d\\report.txt"},
+      {"* takes the extension away", u"report.txt", 5, u"report"},
+      {"an empty mask takes it away as * does", u"report.txt", 6, u"report"},
   };
   for (const auto& R : Rows) {
     SCOPED_TRACE(R.Name);
     TFixture F({Step::Choose(u"", R.Type)});
-    F.Dialog.SetParameters(u"filter=\"Text|*.txt|Tables|*.csv|Data|*.dat;*.bin|All|*.*\"");
+    F.Dialog.SetParameters(
+        u"filter=\"Text|*.txt|Tables|*.csv|Data|*.dat;*.bin|All|*.*|Any|*|Empty|\"");
     F.Dialog.SetFileName(R.Type == 4 ? u"C:\\d\\report.txt" : R.Proposed);
     F.Dialog.SetOnFileCheck([](TObject*, const String&, bool& Exists) { Exists = false; });
     ASSERT_TRUE(F.Dialog.Execute());
@@ -232,6 +235,18 @@ TEST(TUnivSaveDialog, CancelsAndFailures) {
   EXPECT_EQ(Own.FileName(), u"C:\\x.csv");  // no forced extension without the standard dialog
 }
 
+TEST(TUnivSaveDialog, ACancelWithNothingProposedLeavesNoForcedExtension) {
+  TFixture F({Step::Cancel(), Step::Cancel()});
+  F.Dialog.SetParameters(u"ext=\"txt\"");
+  EXPECT_FALSE(F.Dialog.Execute());
+  EXPECT_EQ(F.Dialog.FileName(), u"");  // not ".txt"
+  EXPECT_FALSE(F.Dialog.Execute());
+  EXPECT_EQ(F.Script->Shown().at(1).FileName, u"");  // the next dialog proposes nothing
+  F.Dialog.SetFileName(u"C:\\r.csv");  // a proposed name takes the extension, as before
+  EXPECT_FALSE(F.Dialog.Execute());
+  EXPECT_EQ(F.Dialog.FileName(), u"C:\\r.txt");
+}
+
 TEST(TUnivSaveDialog, ExistingFilesAreAskedAboutWithTheStandardDialogOnly) {
   testutil::TScratch Dir;
   const String Existing = Dir.Name("there.txt");
@@ -254,15 +269,32 @@ TEST(TUnivSaveDialog, ExistingFilesAreAskedAboutWithTheStandardDialogOnly) {
   EXPECT_TRUE(Own.Execute());  // no existence test without the standard dialog or OnFileCheck
 }
 
-TEST(TUnivSaveDialog, IsForbiddenDirComparesPrefixesWithAsciiFolding) {
-  TUnivSaveDialog D(nullptr);
-  EXPECT_FALSE(D.IsForbiddenDir(u"C:\\Windows"));  // nothing is forbidden
-  D.SetForbiddenDir(u"C:\\Windows");
-  EXPECT_TRUE(D.IsForbiddenDir(u"c:\\windows\\temp\\"));
-  EXPECT_TRUE(D.IsForbiddenDir(u"C:\\WINDOWS"));
-  EXPECT_FALSE(D.IsForbiddenDir(u"C:\\Win"));
-  EXPECT_FALSE(D.IsForbiddenDir(u""));
-  EXPECT_FALSE(D.IsForbiddenDir(u"D:\\Windows"));
+TEST(TUnivSaveDialog, IsForbiddenDirComparesWholeComponentsWithAsciiFolding) {
+  const struct {
+    const char16_t* Forbidden;
+    const char16_t* Path;
+    bool Expected;
+  } Rows[] = {
+      {u"", u"C:\\Windows", false},  // nothing is forbidden
+      {u"C:\\Windows", u"c:\\windows\\temp\\", true},
+      {u"C:\\Windows", u"C:\\WINDOWS", true},
+      {u"C:\\Windows", u"C:\\Windows/", true},
+      {u"C:\\Windows", u"C:\\Win", false},
+      {u"C:\\Windows", u"", false},
+      {u"C:\\Windows", u"D:\\Windows", false},
+      {u"C:\\Windows", u"C:\\WindowsApps\\", false},  // a longer name, not a folder inside
+      {u"C:\\Windows\\", u"C:\\Windows\\x\\", true},
+      {u"C:\\out", u"C:\\outside\\", false},
+      {u"\\\\?\\/tmp/out", u"\\\\?\\/tmp/out/", true},
+      {u"\\\\?\\/tmp/out", u"\\\\?\\/tmp/outside/", false},
+      {u"\\\\?\\/tmp/out", u"\\\\?\\/tmp/out\\x/", false},  // "\" is a character of the name
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(StringToUtf8(String(R.Forbidden) + u" | " + R.Path));
+    TUnivSaveDialog D(nullptr);
+    D.SetForbiddenDir(R.Forbidden);
+    EXPECT_EQ(D.IsForbiddenDir(R.Path), R.Expected);
+  }
 }
 
 }  // namespace

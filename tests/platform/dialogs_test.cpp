@@ -11,6 +11,8 @@
 #include "vyn/platform/paths.h"
 #include "vyn/platform/strings.h"
 
+#include "tests/support/scratch_dir.h"
+
 namespace vyn {
 namespace {
 
@@ -108,8 +110,9 @@ TTerminalRun RunTerminal(TFileSaveDialog& D, const std::string& Input) {
 }
 
 TEST(TTerminalSaveDialog, PromptsForTypeAndName) {
+  testutil::TScratch S;
   auto D = TwoTypeDialog(nullptr);
-  D->SetDefaultFolder(u"C:\\data");
+  D->SetDefaultFolder(S.Name(""));
   D->SetFileName(u"r.txt");
   int TypeChanges = 0;
   D->SetOnTypeChange([&](TObject*) {
@@ -123,83 +126,102 @@ TEST(TTerminalSaveDialog, PromptsForTypeAndName) {
             "number from 1 to 2.\nType [1]: File name [r.csv]: ");
   ASSERT_TRUE(R.Accepted);
   EXPECT_EQ(TypeChanges, 1);
-  EXPECT_EQ(D->FileName(), u"C:\\data\\r.csv");  // the default name, in the default folder
+  EXPECT_EQ(D->FileName(), S.Name("r.csv"));  // the default name, in the default folder
   EXPECT_EQ(D->FileTypeIndex(), 2);
 }
 
+// Each row runs with the default folder "data" of a scratch folder that also holds "data/sub" and
+// "p"; names in the rows are relative to the scratch folder. A refused name is followed by
+// "ok.txt".
 TEST(TTerminalSaveDialog, NamesAndReplies) {
   const struct {
     const char* Name;
-    const char16_t* Proposed;
+    const char* Proposed;  // "" or a name in the scratch folder
     std::string Input;
-    bool Accepted;
-    Cardinal Error;
-    const char16_t* FileName;  // when accepted
+    const char* FileName;  // when accepted: relative to the scratch folder, or a host path
+    const char* Said;      // a line the prompt writes ("@": the scratch folder), or ""
   } Rows[] = {
-      {.Name = "a typed name lies in the default folder",
-       .Proposed = u"",
-       .Input = "\nout.txt\n",
-       .Accepted = true,
-       .Error = 0,
-       .FileName = u"C:\\data\\out.txt"},
-      {.Name = "a rooted name is taken as it is",
-       .Proposed = u"",
-       .Input = "\n/tmp/o.txt\n",
-       .Accepted = true,
-       .Error = 0,
-       .FileName = u"C:\\tmp\\o.txt"},
-      {.Name = "a proposed directory wins over the default folder",
-       .Proposed = u"C:\\p\\r.txt",
-       .Input = "\n\n",
-       .Accepted = true,
-       .Error = 0,
-       .FileName = u"C:\\p\\r.txt"},
-      {.Name = "a line ended by CR LF",
-       .Proposed = u"",
-       .Input = "\r\nout.txt\r\n",
-       .Accepted = true,
-       .Error = 0,
-       .FileName = u"C:\\data\\out.txt"},
-      {.Name = "the end of the input cancels",
-       .Proposed = u"r.txt",
-       .Input = "1\n",
-       .Accepted = false,
-       .Error = 0,
-       .FileName = u""},
-      {.Name = "nothing typed and nothing proposed cancels",
-       .Proposed = u"",
-       .Input = "\n\n",
-       .Accepted = false,
-       .Error = 0,
-       .FileName = u""},
-      {.Name = "a control character fails",
-       .Proposed = u"",
-       .Input = "\na\tb\n",
-       .Accepted = false,
-       .Error = FNERR_INVALIDFILENAME,
-       .FileName = u""},
+      {"a typed name lies in the default folder", "", "\nout.txt\n", "data/out.txt", ""},
+      {"a rooted name is taken as it is", "", "\n/tmp/o.txt\n", "/tmp/o.txt", ""},
+      {"a proposed directory wins over the default folder", "p/r.txt", "\n\n", "p/r.txt", ""},
+      {"a line ended by CR LF", "", "\r\nout.txt\r\n", "data/out.txt", ""},
+      {"the end of the input cancels", "r.txt", "1\n", nullptr, ""},
+      {"nothing typed and nothing proposed cancels", "", "\n\n", nullptr, ""},
+      {"a tab is refused", "", "\na\tb\nok.txt\n", "data/ok.txt",
+       "A file name cannot hold control characters (such as a tab).\n"},
+      {"blanks are refused", "", "\n   \nok.txt\n", "data/ok.txt",
+       "A file name cannot be blank.\n"},
+      {"blanks after a folder are refused", "", "\nsub\\  \nok.txt\n", "data/ok.txt",
+       "A file name cannot be blank.\n"},
+      {"'.' is refused", "", "\n.\nok.txt\n", "data/ok.txt", "@/data is a folder"},
+      {"an existing directory is refused", "", "\nsub\nok.txt\n", "data/ok.txt",
+       "@/data/sub is a folder; give the name of a file in it.\n"},
+      {"a name ending in a separator is refused", "", "\nnew\\\nok.txt\n", "data/ok.txt",
+       "@/data/new/ is a folder"},
+      {"the root is refused", "", "\n/\nok.txt\n", "data/ok.txt",
+       "/ is a folder; give the name of a file in it.\n"},
+      {"a missing folder is refused", "", "\nnosuchdir/report.csv\nok.txt\n", "data/ok.txt",
+       "The folder @/data/nosuchdir/ does not exist.\n"},
+      {"an unmapped drive is refused", "", "\na:b.txt\nok.txt\n", "data/ok.txt",
+       "a:b.txt names no file on this computer.\n"},
   };
+  testutil::TScratch S;
+  for (const char* Dir : {"data", "data/sub", "p"}) ASSERT_TRUE(CreateDir(S.Name(Dir)));
   for (const auto& R : Rows) {
     SCOPED_TRACE(R.Name);
     auto D = TwoTypeDialog(nullptr);
-    D->SetDefaultFolder(u"C:\\data");
-    D->SetFileName(R.Proposed);
+    D->SetDefaultFolder(S.Name("data"));
+    D->SetFileName(*R.Proposed ? S.Name(R.Proposed) : String());
     const TTerminalRun Run = RunTerminal(*D, R.Input);
-    EXPECT_EQ(Run.Accepted, R.Accepted);
-    EXPECT_EQ(Run.Error, R.Error);
-    if (R.Accepted) {
-      EXPECT_EQ(D->FileName(), R.FileName);
+    EXPECT_EQ(Run.Accepted, R.FileName != nullptr);
+    EXPECT_EQ(Run.Error, 0u);
+    if (R.FileName) {
+      EXPECT_EQ(D->FileName(), R.FileName[0] == '/' ? WindowsPath(R.FileName) : S.Name(R.FileName));
     }
+    std::string Said = R.Said;
+    if (const auto At = Said.find('@'); At != std::string::npos) Said.replace(At, 1, S.Path());
+    EXPECT_NE(Run.Output.find(Said), std::string::npos) << Run.Output;
   }
 }
 
-TEST(TTerminalSaveDialog, OneTypeOrNoneAsksOnlyForTheName) {
+TEST(TTerminalSaveDialog, AsksWhetherToOverwrite) {
+  const struct {
+    std::string Input;
+    TModalResult Reply;
+    std::string Output;
+  } Rows[] = {
+      {"y\n", mrYes, "/tmp/a.txt exists. Overwrite it? [y]es, [n]o, [c]ancel: "},
+      {"maybe\nno\n", mrNo,
+       "/tmp/a.txt exists. Overwrite it? [y]es, [n]o, [c]ancel: "
+       "/tmp/a.txt exists. Overwrite it? [y]es, [n]o, [c]ancel: "},
+      {"cancel\n", mrCancel, "/tmp/a.txt exists. Overwrite it? [y]es, [n]o, [c]ancel: "},
+      {"", mrCancel, "/tmp/a.txt exists. Overwrite it? [y]es, [n]o, [c]ancel: \n"},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(R.Input);
+    std::istringstream In(R.Input);
+    std::ostringstream Out;
+    TTerminalSaveDialog Terminal(In, Out);
+    TModalResult Reply = mrNone;
+    EXPECT_TRUE(Terminal.AskOverwrite(HostPathName("/tmp/a.txt"), Reply));
+    EXPECT_EQ(Reply, R.Reply);
+    EXPECT_EQ(Out.str(), R.Output);
+  }
+  TScriptedSaveDialog Script;  // a back end without a way to ask
+  TModalResult Reply = mrNone;
+  EXPECT_FALSE(Script.AskOverwrite(u"C:\\tmp\\a.txt", Reply));
+  EXPECT_EQ(Reply, mrNone);
+}
+
+TEST(TTerminalSaveDialog, WithoutTypesAsksOnlyForTheNameAndKeepsTheIndex) {
   TFileSaveDialog D(nullptr);
   D.SetFileName(u"C:\\tmp\\a.txt");
+  D.SetFileTypeIndex(5);
   const TTerminalRun R = RunTerminal(D, "b.txt\n");
   EXPECT_EQ(R.Output, "File name [a.txt]: ");
   ASSERT_TRUE(R.Accepted);
   EXPECT_EQ(D.FileName(), u"C:\\tmp\\b.txt");
+  EXPECT_EQ(D.FileTypeIndex(), 5);  // as the GTK chooser and the script leave it
 }
 
 TEST(TTerminalSaveDialog, EndOfInputEndsThePromptLine) {

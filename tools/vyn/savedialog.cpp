@@ -4,10 +4,13 @@
 //                   [PARAMETERS]
 //
 // PARAMETERS is the dialog's Parameters text, e.g. 'filter="Text|*.txt|All|*.*" ext="txt"
-// caption="Save report" initialdir="/tmp"'. The chosen name is printed in the library's Windows
-// form on the first line, the type index on the second. A name in the forbidden directory is
-// refused (the dialog asks again); an existing file is asked about on the terminal (--overwrite
-// ask, the default), always overwritten (yes) or never (no: the dialog asks again).
+// caption="Save report" initialdir="/tmp"'. The chosen name is printed on the first line (in the
+// library's Windows form, or verbatim "\\?\/..." where that form would reach another host file),
+// the type index on the second. A name in the forbidden directory DIR (a host path, compared by
+// whole components) is refused and the dialog asks again. An existing file is asked about
+// (--overwrite ask, the default) the way the dialog was shown: in a GTK message box after the GTK
+// chooser, on the terminal otherwise; with yes it is always overwritten, with no never (the dialog
+// asks again).
 //
 // Exit codes: 0 a name was chosen; 1 cancelled or the dialog failed; 2 bad arguments.
 #include "vyn/filesys/savedialog.h"
@@ -17,28 +20,12 @@
 #include <string>
 
 #include "vyn/core/errors.h"
+#include "vyn/platform/paths.h"
 #include "vyn/platform/strings.h"
 
 #include "cli.h"
 
 namespace vyn::cli {
-
-namespace {
-
-// The reply to "overwrite NAME?" typed on standard input.
-TModalResult AskOverwrite(const String& Name) {
-  for (;;) {
-    std::cerr << StringToUtf8(Name)
-              << " exists. Overwrite it? [y]es, [n]o, [c]ancel: " << std::flush;
-    std::string Line;
-    if (!std::getline(std::cin, Line)) return mrCancel;
-    if (Line == "y" || Line == "yes") return mrYes;
-    if (Line == "n" || Line == "no") return mrNo;
-    if (Line == "c" || Line == "cancel") return mrCancel;
-  }
-}
-
-}  // namespace
 
 int RunSaveDialog(std::span<const std::string> Args) {
   static constexpr OptionSpec kSpecs[] = {
@@ -49,31 +36,41 @@ int RunSaveDialog(std::span<const std::string> Args) {
   TUnivSaveDialog Dialog(nullptr);
   Dialog.SetName(u"save-dialog");
   if (!Parsed.Operands.empty()) Dialog.SetParameters(Utf8ToString(Parsed.Operands[0]));
-  if (const std::string* Dir = Parsed.Value("forbid")) Dialog.SetForbiddenDir(Utf8ToString(*Dir));
+  if (const std::string* Dir = Parsed.Value("forbid"))
+    Dialog.SetForbiddenDir(ExactWindowsPath(*Dir));
 
   const std::string Backend = Parsed.Value("backend") ? *Parsed.Value("backend") : "auto";
+  std::shared_ptr<TSaveDialogBackend> Shows;
   if (Backend == "gtk") {
-    auto Gtk = GtkSaveDialogBackend();
-    if (!Gtk) {
+    Shows = GtkSaveDialogBackend();
+    if (!Shows) {
       Complain(StringToUtf8(GtkDialogError()));
       return kExitFailure;
     }
-    Dialog.SetBackend(Gtk);
   } else if (Backend == "terminal") {
-    Dialog.SetBackend(std::make_shared<TTerminalSaveDialog>(std::cin, std::cerr));
-  } else if (Backend != "auto") {
+    Shows = std::make_shared<TTerminalSaveDialog>(std::cin, std::cerr);
+  } else if (Backend == "auto") {
+    Shows = SaveDialogBackend();
+  } else {
     throw UsageError{"--backend must be auto, gtk or terminal"};
   }
+  Dialog.SetBackend(Shows);
+  const bool ShownByGtk = dynamic_cast<TGtkSaveDialog*>(Shows.get()) != nullptr;
 
   const std::string Overwrite = Parsed.Value("overwrite") ? *Parsed.Value("overwrite") : "ask";
   if (Overwrite != "ask" && Overwrite != "yes" && Overwrite != "no") {
     throw UsageError{"--overwrite must be ask, yes or no"};
   }
-  Dialog.SetOnOverwrite([&Overwrite](TObject*, const String& Name, TModalResult& Reply) {
-    Reply = Overwrite == "yes" ? mrYes : Overwrite == "no" ? mrNo : AskOverwrite(Name);
+  Dialog.SetOnOverwrite([&](TObject*, const String& Name, TModalResult& Reply) {
+    if (Overwrite != "ask") {
+      Reply = Overwrite == "yes" ? mrYes : mrNo;
+    } else if (!Shows->AskOverwrite(Name, Reply)) {
+      if (ShownByGtk) Complain(StringToUtf8(GtkDialogError()) + "; asking on the terminal");
+      TTerminalSaveDialog(std::cin, std::cerr).AskOverwrite(Name, Reply);
+    }
   });
   Dialog.SetOnForbiddenDir([](TObject*, const String& Path, TModalResult& Reply) {
-    std::cerr << "vyn save-dialog: " << StringToUtf8(Path) << " is forbidden; choose again\n";
+    Complain(ShownName(Path) + " is forbidden; choose again");
     Reply = mrNo;
   });
 
@@ -83,7 +80,8 @@ int RunSaveDialog(std::span<const std::string> Args) {
       return kExitFailure;
     }
   } catch (const EVYNFileSysError& E) {
-    Complain(StringToUtf8(E.Message()));
+    Complain(StringToUtf8(E.Message()) +
+             (ShownByGtk ? " " + StringToUtf8(GtkDialogError()) : std::string()));
     return kExitFailure;
   }
   Out(StringToUtf8(Dialog.FileName()) + "\n" + std::to_string(Dialog.FilterIndex()) + "\n");

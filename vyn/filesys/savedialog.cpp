@@ -63,7 +63,8 @@ TModalResult TUnivSaveDialog::ShowStandardDialog() {
   }
   FFileName = SDiag->FileName();
   FFilterIndex = SDiag->FileTypeIndex();
-  if (!Forced.empty()) FFileName = StripExtension(FFileName) + u"." + Forced;
+  // Forced onto a name only: a cancel with nothing proposed must not leave "." + ext behind.
+  if (!Forced.empty() && !FFileName.empty()) FFileName = StripExtension(FFileName) + u"." + Forced;
   return Reply;
 }
 
@@ -161,8 +162,15 @@ Double TUnivSaveDialog::ExtractParamAsDouble(const String& ParName) const {
 }
 
 bool TUnivSaveDialog::IsForbiddenDir(const String& Path) const {
-  if (Path.empty() || FForbiddenDir.empty() || Path.size() < FForbiddenDir.size()) return false;
-  return SameTextAscii(std::u16string_view(Path).substr(0, FForbiddenDir.size()), FForbiddenDir);
+  const std::size_t N = FForbiddenDir.size();
+  if (Path.empty() || N == 0 || Path.size() < N) return false;
+  if (!SameTextAscii(std::u16string_view(Path).substr(0, N), FForbiddenDir)) return false;
+  // Whole components only: "C:\Windows" forbids "C:\Windows\Temp\", not "C:\WindowsApps\". In a
+  // verbatim host name only "/" separates.
+  const auto IsSeparator = [Verbatim = Path.starts_with(kHostPathPrefix)](char16_t C) {
+    return C == u'/' || (!Verbatim && C == u'\\');
+  };
+  return Path.size() == N || IsSeparator(FForbiddenDir.back()) || IsSeparator(Path[N]);
 }
 
 void TUnivSaveDialog::SaveDiagTypeChange(TObject*) {
@@ -172,8 +180,8 @@ void TUnivSaveDialog::SaveDiagTypeChange(TObject*) {
   if (Index < 1 || Index > static_cast<Integer>(Types.size())) return;
   String Mask = Types[static_cast<std::size_t>(Index - 1)].FileMask;
   Mask = Mask.substr(0, Mask.find(u';'));
-  if (Mask.empty()) return;
-  const String Ext = Mask.substr(1);
+  // An empty mask gives the extension "" as "*" does: the name loses its extension.
+  const String Ext = Mask.empty() ? String() : Mask.substr(1);
   if (Ext == u".*") return;
   String Name = SDiag->CurrentFileName();
   if (Name.empty()) Name = SDiag->FileName();

@@ -47,7 +47,8 @@ class VYN_API TUnivSaveDialog : public TCommonDialog {
   //  - the standard dialog shows the "filter" types (display name and mask alternating, split at
   //    "|"; an unpaired last token is ignored), the "caption" title, the "initialdir" folder,
   //    FilterIndex and FileName; afterwards FileName and FilterIndex are the dialog's, and with
-  //    "ext" set FileName gets that extension (StripExtension(FileName) + "." + ext). A failed
+  //    "ext" set a non-empty FileName gets that extension (StripExtension(FileName) + "." + ext;
+  //    an empty one, a cancel with nothing proposed, stays empty). A failed
   //    dialog raises EVYNFileSysError "Component "<Name>": Error in standard dialog (errnum =
   //    $hhhh)." with the low 16 bits of CommDlgExtendedError();
   //  - without it, OnFileSelect chooses; unassigned, EVYNFileSysError "Component "<Name>": File
@@ -74,12 +75,15 @@ class VYN_API TUnivSaveDialog : public TCommonDialog {
   // ends the number ("1e" is 1); clamped to +-uc_MaxDouble, 0 for a text that is no number.
   // An absent or empty value raises as ExtractParamAsInt does.
   Double ExtractParamAsDouble(const String& ParName) const;
-  // False for an empty Path; otherwise whether Path begins with ForbiddenDir, ASCII case folded.
-  // An empty ForbiddenDir forbids nothing.
+  // False for an empty Path; otherwise whether Path begins with ForbiddenDir, ASCII case folded,
+  // as whole components: "C:\Windows" (or "C:\Windows\") forbids "c:\windows\temp\" and
+  // "C:\Windows" itself, not "C:\WindowsApps\". Both names should be in the same form (Windows form,
+  // or both verbatim, where only "/" separates). An empty ForbiddenDir forbids nothing.
   bool IsForbiddenDir(const String& Path) const;
   // The standard dialog's type-change handler: with a type whose mask is "*.ext" (the first
   // pattern of a ";" list), the name typed in the open dialog (or its FileName when nothing is
-  // typed) takes that extension, without its directory; a mask "*.*" changes nothing.
+  // typed) takes that extension, without its directory; a mask "*" or "" takes the extension away;
+  // a mask "*.*" changes nothing.
   void SaveDiagTypeChange(TObject* Sender);
 
   const String& Parameters() const { return FParams; }

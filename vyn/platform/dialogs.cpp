@@ -1,13 +1,10 @@
 #include "vyn/platform/dialogs.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <string>
 
-#include "vyn/platform/detail/gtkdialog_abi.h"
 #include "vyn/platform/paths.h"
 #include "vyn/platform/strings.h"
 
@@ -19,23 +16,6 @@ thread_local Cardinal LastDialogError = 0;
 
 std::mutex BackendLock;
 std::shared_ptr<TSaveDialogBackend> ChosenBackend;  // guarded by BackendLock
-
-// The file name of the GTK module, found beside this library.
-constexpr const char* kGtkModuleName = "libvyn_gtkdialog.so";
-
-// Routes a dialog's live queries to View for the life of the scope.
-class TLiveScope {
- public:
-  TLiveScope(TFileSaveDialog& Dialog, TFileSaveDialog::TLiveView& View) : FDialog(Dialog) {
-    Dialog.BeginLive(&View);
-  }
-  ~TLiveScope() { FDialog.EndLive(); }
-  TLiveScope(const TLiveScope&) = delete;
-  TLiveScope& operator=(const TLiveScope&) = delete;
-
- private:
-  TFileSaveDialog& FDialog;
-};
 
 // The live state of a back end that keeps the type and name itself (terminal, script).
 class TPlainLiveView : public TFileSaveDialog::TLiveView {
@@ -57,6 +37,10 @@ Cardinal CommDlgExtendedError() {
 TCommonDialog::TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 TSaveDialogBackend::~TSaveDialogBackend() = default;
+
+bool TSaveDialogBackend::AskOverwrite(const String&, TModalResult&) {
+  return false;
+}
 
 // ---- TFileSaveDialog ---------------------------------------------------------------------------
 
@@ -122,145 +106,6 @@ std::shared_ptr<TSaveDialogBackend> DefaultSaveDialogBackend() {
   return Terminal;
 }
 
-// ---- The GTK module ----------------------------------------------------------------------------
-
-namespace {
-
-struct TGtkModule {
-  VynGtkRunSaveFn RunSave = nullptr;
-  String Error;  // why the module cannot be used; empty when RunSave is set
-};
-
-// The directory of this library, with a trailing "/".
-std::string LibraryDirectory() {
-  Dl_info Info{};
-  if (dladdr(reinterpret_cast<void*>(&CommDlgExtendedError), &Info) == 0 || !Info.dli_fname)
-    return {};
-  const std::string Path = Info.dli_fname;
-  const auto Slash = Path.rfind('/');
-  return Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
-}
-
-// Loads and starts the module once; the module stays loaded for the life of the process (GTK
-// cannot be unloaded once started).
-const TGtkModule& GtkModule() {
-  static const TGtkModule Module = [] {
-    TGtkModule M;
-    const std::string File = LibraryDirectory() + kGtkModuleName;
-    void* Handle = dlopen(File.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!Handle) {
-      const char* Why = dlerror();
-      M.Error = Utf8ToString(std::string("cannot load ") + File + ": " + (Why ? Why : "unknown"));
-      return M;
-    }
-    const auto Version = reinterpret_cast<VynGtkAbiVersionFn>(dlsym(Handle, "vyn_gtk_abi_version"));
-    const auto Init = reinterpret_cast<VynGtkInitFn>(dlsym(Handle, "vyn_gtk_init"));
-    const auto RunSave = reinterpret_cast<VynGtkRunSaveFn>(dlsym(Handle, "vyn_gtk_run_save"));
-    if (!Version || !Init || !RunSave || Version() != kVynGtkAbiVersion) {
-      M.Error = Utf8ToString(File + " is not a module of this library version");
-      return M;
-    }
-    char Why[256] = {};
-    if (!Init(Why, sizeof(Why))) {
-      M.Error = Utf8ToString(std::string("GTK cannot start: ") + Why);
-      return M;
-    }
-    M.RunSave = RunSave;
-    return M;
-  }();
-  return Module;
-}
-
-class TGtkLiveView : public TFileSaveDialog::TLiveView {
- public:
-  explicit TGtkLiveView(const VynGtkLive* Live) : FLive(Live) {}
-  Integer FileTypeIndex() const override { return FLive->TypeIndex(FLive); }
-  String FileName() const override {
-    std::string Name;
-    FLive->Name(
-        FLive, [](void* Context, const char* Utf8) { *static_cast<std::string*>(Context) = Utf8; },
-        &Name);
-    return Utf8ToString(Name);
-  }
-  void SetFileName(const String& Name) override {
-    FLive->SetName(FLive, StringToUtf8(Name).c_str());
-  }
-
- private:
-  const VynGtkLive* FLive;
-};
-
-class TGtkSaveDialog : public TSaveDialogBackend {
- public:
-  explicit TGtkSaveDialog(VynGtkRunSaveFn RunSave) : FRunSave(RunSave) {}
-
-  bool Run(TFileSaveDialog& Dialog, Cardinal& ErrorCode) override {
-    ErrorCode = 0;
-    const std::string Title = StringToUtf8(Dialog.Title());
-    // A proposed name with a directory opens in that directory; a bare name in DefaultFolder.
-    const String Proposed = Dialog.FileName();
-    const String ProposedDir = ExtractFilePath(Proposed);
-    std::string Folder = HostPath(ProposedDir.empty() ? Dialog.DefaultFolder() : ProposedDir);
-    const std::string Name = StringToUtf8(ExtractFileName(Proposed));
-    std::vector<std::string> Texts;
-    Texts.reserve(2 * Dialog.FileTypes().size());
-    for (const TFileTypeItem& T : Dialog.FileTypes()) {
-      Texts.push_back(StringToUtf8(T.DisplayName));
-      Texts.push_back(StringToUtf8(T.FileMask));
-    }
-    std::vector<VynGtkFileType> Types;
-    for (std::size_t I = 0; I < Texts.size(); I += 2)
-      Types.push_back({Texts[I].c_str(), Texts[I + 1].c_str()});
-
-    struct TContext {
-      TFileSaveDialog* Dialog;
-      bool Accepted = false;
-    } Context{&Dialog};
-    VynGtkSaveRequest Request{};
-    Request.Title = Title.c_str();
-    Request.Folder = Folder.c_str();
-    Request.Name = Name.c_str();
-    Request.Types = Types.data();
-    Request.TypeCount = static_cast<int>(Types.size());
-    Request.TypeIndex = Dialog.FileTypeIndex();
-    Request.Context = &Context;
-    Request.TypeChanged = [](void* C, const VynGtkLive* Live) {
-      auto& Ctx = *static_cast<TContext*>(C);
-      TGtkLiveView View(Live);
-      const TLiveScope Scope(*Ctx.Dialog, View);
-      try {
-        Ctx.Dialog->TypeChanged();
-      } catch (...) {
-        // An exception cannot cross GTK's C frames; the handler's failure ends its own work only.
-      }
-    };
-    Request.Accept = [](void* C, const char* HostPath, int TypeIndex) {
-      auto& Ctx = *static_cast<TContext*>(C);
-      Ctx.Dialog->SetFileName(WindowsPath(HostPath));
-      if (TypeIndex > 0) Ctx.Dialog->SetFileTypeIndex(TypeIndex);
-      Ctx.Accepted = true;
-    };
-    FRunSave(&Request);
-    return Context.Accepted;
-  }
-
- private:
-  VynGtkRunSaveFn FRunSave;
-};
-
-}  // namespace
-
-std::shared_ptr<TSaveDialogBackend> GtkSaveDialogBackend() {
-  const TGtkModule& Module = GtkModule();
-  if (!Module.RunSave) return nullptr;
-  static const auto Backend = std::make_shared<TGtkSaveDialog>(Module.RunSave);
-  return Backend;
-}
-
-String GtkDialogError() {
-  return GtkModule().Error;
-}
-
 // ---- The terminal ------------------------------------------------------------------------------
 
 namespace {
@@ -282,17 +127,58 @@ bool HoldsControlCharacter(const String& S) {
   return false;
 }
 
+bool IsBlank(std::u16string_view S) {
+  return S.find_first_not_of(u' ') == std::u16string_view::npos;
+}
+
+bool EndsWithSeparator(std::u16string_view S) {
+  return !S.empty() && (S.back() == u'\\' || S.back() == u'/' || S.back() == u':');
+}
+
+// Name as a line on the terminal shows it: as the host path it reaches, else as it stands.
+std::string Shown(const String& Name) {
+  const std::string Host = HostPath(Name);
+  return Host.empty() ? StringToUtf8(Name) : Host;
+}
+
+// Typed (an answer at the prompt) as the full name of a file to save, taken relative to Folder
+// unless it has a drive or a leading separator. "" with the reason in Why when it cannot be one.
+String FileToSave(const String& Typed, const String& Folder, std::string& Why) {
+  if (HoldsControlCharacter(Typed)) {
+    Why = "A file name cannot hold control characters (such as a tab).";
+    return {};
+  }
+  if (IsBlank(Typed) || (IsBlank(ExtractFileName(Typed)) && !EndsWithSeparator(Typed))) {
+    Why = "A file name cannot be blank.";
+    return {};
+  }
+  String Name = Typed;
+  const bool Rooted = Name[0] == u'\\' || Name[0] == u'/' || (Name.size() >= 2 && Name[1] == u':');
+  if (!Rooted && !Folder.empty())
+    Name = (EndsWithSeparator(Folder) ? Folder : Folder + u"\\") + Name;
+  const String Full = ExpandFileName(Name);
+  if (Full.empty() || HostPath(Full).empty()) {
+    Why = Shown(Typed) + " names no file on this computer.";
+  } else if (EndsWithSeparator(Typed) || ExtractFileName(Full).empty() || DirectoryExists(Full)) {
+    Why = Shown(Full) + " is a folder; give the name of a file in it.";
+  } else if (!DirectoryExists(ExtractFilePath(Full))) {
+    Why = "The folder " + Shown(ExtractFilePath(Full)) + " does not exist.";
+  } else {
+    return Full;
+  }
+  return {};
+}
+
 }  // namespace
 
 bool TTerminalSaveDialog::Run(TFileSaveDialog& Dialog, Cardinal& ErrorCode) {
   ErrorCode = 0;
   const auto& Types = Dialog.FileTypes();
   const auto NTypes = static_cast<Integer>(Types.size());
-  Integer Type = Dialog.FileTypeIndex() >= 1 && Dialog.FileTypeIndex() <= NTypes
-                     ? Dialog.FileTypeIndex()
-                     : (NTypes > 0 ? 1 : 0);
-  TPlainLiveView View(Type, ExtractFileName(Dialog.FileName()));
-  const TLiveScope Live(Dialog, View);
+  const Integer Given = Dialog.FileTypeIndex();
+  TPlainLiveView View(NTypes == 0 || (Given >= 1 && Given <= NTypes) ? Given : 1,
+                      ExtractFileName(Dialog.FileName()));
+  const TFileSaveDialog::TLiveScope Live(Dialog, View);
   if (!Dialog.Title().empty()) FOut << StringToUtf8(Dialog.Title()) << '\n';
   for (Integer I = 1; I <= NTypes; ++I) {
     const TFileTypeItem& T = Types[static_cast<std::size_t>(I - 1)];
@@ -302,13 +188,13 @@ bool TTerminalSaveDialog::Run(TFileSaveDialog& Dialog, Cardinal& ErrorCode) {
   std::string Line;
   if (NTypes > 1) {
     for (;;) {
-      FOut << "Type [" << Type << "]: " << std::flush;
+      FOut << "Type [" << View.FType << "]: " << std::flush;
       if (!ReadAnswer(FIn, FOut, Line)) return false;
       if (Line.empty()) break;
       char* End = nullptr;
       const long N = std::strtol(Line.c_str(), &End, 10);
       if (*End == '\0' && N >= 1 && N <= NTypes) {
-        if (N != Type) {
+        if (N != View.FType) {
           View.FType = static_cast<Integer>(N);
           Dialog.TypeChanged();
         }
@@ -317,25 +203,42 @@ bool TTerminalSaveDialog::Run(TFileSaveDialog& Dialog, Cardinal& ErrorCode) {
       FOut << "Please give a number from 1 to " << NTypes << ".\n";
     }
   }
-  FOut << "File name [" << StringToUtf8(View.FName) << "]: " << std::flush;
-  if (!ReadAnswer(FIn, FOut, Line)) return false;
-  String Name = Line.empty() ? View.FName : Utf8ToString(Line);
-  if (Name.empty()) return false;
-  if (HoldsControlCharacter(Name)) {
-    ErrorCode = FNERR_INVALIDFILENAME;
-    return false;
+  const String ProposedDir = ExtractFilePath(Dialog.FileName());
+  const String Folder = ProposedDir.empty() ? Dialog.DefaultFolder() : ProposedDir;
+  for (;;) {
+    FOut << "File name [" << StringToUtf8(View.FName) << "]: " << std::flush;
+    if (!ReadAnswer(FIn, FOut, Line)) return false;
+    const String Typed = Line.empty() ? View.FName : Utf8ToString(Line);
+    if (Typed.empty()) return false;
+    std::string Why;
+    const String Full = FileToSave(Typed, Folder, Why);
+    if (!Full.empty()) {
+      Dialog.SetFileName(Full);
+      Dialog.SetFileTypeIndex(View.FType);
+      return true;
+    }
+    FOut << Why << '\n';
   }
-  const bool Rooted = Name[0] == u'\\' || Name[0] == u'/' || (Name.size() >= 2 && Name[1] == u':');
-  const String Folder = ExtractFilePath(Dialog.FileName()).empty()
-                            ? Dialog.DefaultFolder()
-                            : ExtractFilePath(Dialog.FileName());
-  if (!Rooted && !Folder.empty()) {
-    const char16_t Last = Folder.back();
-    Name = Folder + (Last == u'\\' || Last == u'/' ? u"" : u"\\") + Name;
+}
+
+bool TTerminalSaveDialog::AskOverwrite(const String& FileName, TModalResult& Reply) {
+  std::string Line;
+  for (;;) {
+    FOut << Shown(FileName) << " exists. Overwrite it? [y]es, [n]o, [c]ancel: " << std::flush;
+    if (!ReadAnswer(FIn, FOut, Line)) {
+      Reply = mrCancel;
+      return true;
+    }
+    if (Line == "y" || Line == "yes")
+      Reply = mrYes;
+    else if (Line == "n" || Line == "no")
+      Reply = mrNo;
+    else if (Line == "c" || Line == "cancel")
+      Reply = mrCancel;
+    else
+      continue;
+    return true;
   }
-  Dialog.SetFileName(ExpandFileName(Name));
-  Dialog.SetFileTypeIndex(View.FType);
-  return true;
 }
 
 // ---- The scripted back end ---------------------------------------------------------------------
@@ -351,7 +254,7 @@ bool TScriptedSaveDialog::Run(TFileSaveDialog& Dialog, Cardinal& ErrorCode) {
   const TStep Step = FSteps.front();
   FSteps.pop_front();
   TPlainLiveView View(Dialog.FileTypeIndex(), Dialog.FileName());
-  const TLiveScope Live(Dialog, View);
+  const TFileSaveDialog::TLiveScope Live(Dialog, View);
   if (Step.FileTypeIndex != 0 && Step.FileTypeIndex != View.FType) {
     View.FType = Step.FileTypeIndex;
     Dialog.TypeChanged();

@@ -335,6 +335,20 @@ String WindowsPath(const std::string& HostPath) {
   return N ? Format(*N) : String();
 }
 
+String ExactWindowsPath(const std::string& HostPath) {
+  if (HostPath.empty()) return {};
+  std::string Absolute = HostPath;
+  if (Absolute[0] != '/') {
+    const std::string Cwd = HostCwd();
+    if (Cwd.empty()) return HostPathName(HostPath);
+    Absolute = Cwd + '/' + HostPath;
+  }
+  while (Absolute.size() > 1 && Absolute.back() == '/') Absolute.pop_back();
+  String Name = WindowsPath(Absolute);
+  if (!Name.empty() && vyn::HostPath(Name) == Absolute) return Name;
+  return HostPathName(Absolute);
+}
+
 bool MapDrive(WideChar Drive, const std::string& HostDir) {
   if (!IsLetter(Drive) || AsciiUpper(Drive) == kRootDrive) return false;
   if (!HostDir.empty() && HostDir[0] != '/') return false;

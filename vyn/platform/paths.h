@@ -73,6 +73,16 @@ VYN_API String HostPathName(const std::string& HostPath);
 // dropped and ".." resolved on the text. The empty string for an empty path.
 VYN_API String WindowsPath(const std::string& HostPath);
 
+// The name that reaches exactly the host path HostPath (made absolute from the working directory,
+// trailing "/" dropped): its Windows form when HostPath of that form gives this very path back,
+// else HostPathName of the path. So "/tmp/out/run1.txt" gives "C:\tmp\out\run1.txt", but a host
+// name holding "\" ("/tmp/out/a\b.txt"), one that the case lookup would take to another file
+// ("/tmp/Plot.png" beside an existing "/tmp/plot.png"), one whose ".." the mapping would resolve on
+// the text, or one whose bytes are not UTF-8 gives "\\?\/tmp/...". The empty string for "".
+// This is the form for names the host hands back to the application (a chooser's answer, a
+// directory named on a command line).
+VYN_API String ExactWindowsPath(const std::string& HostPath);
+
 // Maps drive letter Drive (A..Z, either case) onto the absolute host directory HostDir (trailing
 // "/" ignored; the directory need not exist yet); an empty HostDir removes the mapping. C: cannot
 // be remapped. Returns false for an invalid letter, C:, or a relative HostDir.
