@@ -5,6 +5,7 @@
 #      an install into /usr has it.
 # In each prefix the installed tool must run without any library path set, and so must the Python
 # module when PYTHON is on (imported with PYTHON_EXECUTABLE from <libdir>/python3/dist-packages).
+# With GTK_DIALOG on, the installed library must find its save-dialog helper in <libdir>/vyn/.
 file(REMOVE_RECURSE ${WORK_DIR})
 
 function(run)
@@ -40,6 +41,15 @@ function(check_prefix Prefix LibDir)
     unset(ENV{PYTHONPATH})
     if(NOT RunOutput STREQUAL "    3.14\n${Prefix}/${LibDir}/python3/dist-packages\n")
       message(FATAL_ERROR "installed Python module: unexpected output: ${RunOutput}")
+    endif()
+  endif()
+  # The helper answers without a display: the library found and started it.
+  if(GTK_DIALOG)
+    execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY ${Prefix}/bin/vyn save-dialog
+                            --backend gtk
+                    RESULT_VARIABLE Rc ERROR_VARIABLE Err)
+    if(NOT Err STREQUAL "vyn save-dialog: cannot open the display (neither WAYLAND_DISPLAY nor DISPLAY is set)\n")
+      message(FATAL_ERROR "installed save-dialog helper not found or not started: ${Err}")
     endif()
   endif()
   if(NOT EXISTS ${Prefix}/share/doc/vyn/LICENSE)
