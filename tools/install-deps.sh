@@ -4,13 +4,14 @@
 set -euo pipefail
 
 # One group per line: building and testing; the library's platform layer; the Python module;
-# benchmark peers.
+# benchmark peers; the aarch64 build check (tools/cross-build-aarch64.sh).
 packages=(
   cmake ninja-build g++ pkg-config python3 x11-common libgtest-dev libbenchmark-dev chromium
   libfreetype-dev libfontconfig1-dev libpng-dev libcairo2-dev fonts-dejavu-core poppler-utils
-  libglib2.0-dev libgtk-3-dev xvfb xdotool
+  libglib2.0-dev libgtk-3-dev xvfb xdotool locales
   python3-pybind11 python3-dev python3-pytest python3-numpy
   zlib1g-dev libssl-dev libpcre2-dev
+  g++-aarch64-linux-gnu
 )
 
 missing=()

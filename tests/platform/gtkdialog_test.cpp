@@ -111,6 +111,33 @@ TEST(TGtkSaveDialog, ANameThatWouldReachAnotherFileComesBackVerbatim) {
   }
 }
 
+TEST(TGtkSaveDialog, TheOverwriteCheckLooksAtTheChosenFile) {
+  const struct {
+    const char* Existing;  // in the scratch folder
+    bool Asked;
+  } Rows[] = {
+      {"a\\b.txt", true},  // the chosen file itself
+      {"a/b.txt", false},  // only the file that the Windows form "...\a\b.txt" would reach
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(R.Existing);
+    TScriptedHelper H(R"(printf 'accept\t1\t%s/a\\\\b.txt\n' "$D")");
+    std::filesystem::create_directories(H.S.Host("a"));
+    std::ofstream(H.S.Host(R.Existing)) << "x";
+    TUnivSaveDialog U(nullptr);
+    U.SetBackend(H.Backend);
+    U.SetParameters(u"filter=\"Text|*.txt\" ext=\"txt\"");
+    std::vector<String> Asked;
+    U.SetOnOverwrite([&](TObject*, const String& Name, TModalResult& Reply) {
+      Asked.push_back(Name);
+      Reply = mrYes;
+    });
+    ASSERT_TRUE(U.Execute()) << StringToUtf8(GtkDialogError());
+    EXPECT_EQ(HostPath(U.FileName()), H.S.Host("a\\b.txt"));  // the forced extension kept it
+    EXPECT_EQ(Asked.size(), R.Asked ? 1u : 0u);
+  }
+}
+
 TEST(TGtkSaveDialog, TypeChangesReachTheHandlerAndItsNameGoesBack) {
   TScriptedHelper H(
       "printf 'changed\\t1\\treport.csv\\n'; IFS= read -r R; printf '%s\\n' \"$R\" >\"$D/reply1\"\n"

@@ -2,7 +2,8 @@
 # Checks the vyn tool where it meets the shell: standard input through a pipe, "-" and /dev/stdin
 # against sha1sum, names escaped as sha1sum escapes them (checked by sha1sum -c), a full disk, exact
 # file names, per-command help, grep's exit codes and columns, sort's refusal to change a field,
-# --header and --numeric, run-length code cut short, colours and palettes, html templates.
+# --header and --numeric, run-length code cut short, colours and palettes, html templates, the
+# save dialog on the terminal.
 #   cli_io_check.sh VYN WORK_DIR
 . "$(dirname "$0")/check_lib.sh" "$@"
 
@@ -228,5 +229,35 @@ expect 1 /dev/full '^vyn html: write error: No space left on device$' -- "$VYN" 
 expect 0 a.txt '' -- "$VYN" help html
 awk 'length > 80 { exit 1 }' a.txt || fail "vyn help html has lines over 80 columns"
 grep -q '^  html ' help.txt || fail "vyn --help does not list html"
+
+# ---- The save dialog on the terminal: --forbid takes a host path and compares whole components;
+# an existing file is asked about on the terminal; a tab is refused and asked again.
+mkdir -p sd/out sd/outside && printf 'x' >sd/out/there.txt
+WinSd="C:${PWD//\//\\}\\sd"
+# dialog ANSWERS ARGS...: the terminal dialog given ANSWERS on standard input.
+dialog() {
+  local Answers=$1
+  shift
+  printf "$Answers" | "$VYN" save-dialog --backend terminal "$@" >out.txt 2>err.txt
+}
+# chosen NAME WHAT: the dialog chose NAME (Windows form) with the first type.
+chosen() {
+  [ "$(sed -n 1p out.txt)|$(sed -n 2p out.txt)" = "$1|1" ] ||
+    fail "$2: chose '$(tr '\n' '|' <out.txt)', expected '$1|1|'; stderr: $(cat err.txt)"
+}
+dialog 'x.txt\ny.txt\n' --forbid sd/out 'initialdir="sd/out"' &&
+  fail "save-dialog accepted a name in the forbidden directory"
+[ "$(grep -c "vyn save-dialog: $PWD/sd/out/ is forbidden; choose again$" err.txt)" = 2 ] ||
+  fail "save-dialog --forbid did not refuse both names: $(cat err.txt)"
+dialog 'x.txt\n' --forbid sd/out 'initialdir="sd/outside"' || fail "save-dialog: outside refused"
+chosen "$WinSd\\outside\\x.txt" "save-dialog --forbid sd/out, a name in sd/outside"
+dialog 'there.txt\nmaybe\ny\n' 'initialdir="sd/out"' || fail "save-dialog: overwrite refused"
+chosen "$WinSd\\out\\there.txt" "save-dialog on an existing file, overwrite yes"
+[ "$(grep -o 'there.txt exists. Overwrite it?' err.txt | wc -l)" = 2 ] ||
+  fail "save-dialog did not ask on the terminal until answered: $(cat err.txt)"
+dialog 'a\tb\nok.txt\n' 'initialdir="sd/out"' || fail "save-dialog: a tab ended the dialog"
+chosen "$WinSd\\out\\ok.txt" "save-dialog after a name with a tab"
+grep -q 'cannot hold control characters' err.txt || fail "save-dialog: no word about the tab"
+expect 1 out.txt 'cancelled$' -- "$VYN" save-dialog --backend terminal 'ext="txt"'
 
 finish

@@ -4,6 +4,7 @@
 //
 // Whatever happens here (a lost display makes GDK end the process, a crash) ends this process
 // only: the application sees a dialog that failed.
+#include <fcntl.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
@@ -28,6 +29,9 @@ using vyn::detail::TWireReader;
 using vyn::detail::WireLine;
 
 TWireReader Input(STDIN_FILENO);
+// The protocol's output: the socket the library gave as standard output, which itself goes to
+// standard error, so that nothing a library in this process prints can break a line.
+int Output = STDOUT_FILENO;
 
 // Ends the helper at once: no exit handlers, no toolkit teardown (the windows go with the
 // display connection).
@@ -36,7 +40,7 @@ TWireReader Input(STDIN_FILENO);
 }
 
 void Send(std::initializer_list<std::string_view> Fields) {
-  if (!vyn::detail::WriteWire(STDOUT_FILENO, WireLine(Fields))) Quit(1);
+  if (!vyn::detail::WriteWire(Output, WireLine(Fields))) Quit(1);
 }
 
 // The next line from the library, split into fields. At the end of the input (the library gave
@@ -172,6 +176,8 @@ void AskOverwrite(const TRequest& R, const std::string& Path) {
 
 int main() {
   std::signal(SIGPIPE, SIG_IGN);
+  Output = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  if (Output < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) Quit(1);
   // GTK must not set the numeric locale from the environment: its number parsing is not to depend
   // on the user's. Texts and file names still follow the user's language and character set.
   gtk_disable_setlocale();
