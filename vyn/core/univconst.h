@@ -7,10 +7,11 @@
 //
 // Every scalar is an Extended (the x87 80-bit type) with a fixed bit pattern, written as a
 // hexadecimal literal (mantissa with its integer bit, times a power of two) so that the compiler
-// reproduces the pattern exactly. Fourteen of them (uc_e, uc_etom1, uc_lg2, uc_lgPi, uc_ln2,
-// uc_lnPi, uc_Pitom1, uc_sqrt2, uc_sqrt2pi, uc_GoldenR, uc_MaxDouble, uc_lnMinDouble,
-// uc_lnMinExtended, uc_lnMaxReal) lie one unit in the last place of the 64-bit mantissa away from
-// the correctly rounded value of what they stand for; the patterns are kept as they are.
+// reproduces the pattern exactly; where long double is wider, it holds the same value exactly.
+// Fourteen of them (uc_e, uc_etom1, uc_lg2, uc_lgPi, uc_ln2, uc_lnPi, uc_Pitom1, uc_sqrt2,
+// uc_sqrt2pi, uc_GoldenR, uc_MaxDouble, uc_lnMinDouble, uc_lnMinExtended, uc_lnMaxReal) lie one
+// unit in the last place of the 64-bit mantissa away from the correctly rounded value of what they
+// stand for; the patterns are kept as they are.
 //
 // The limits of the smaller types are their nominal decimal values (uc_MaxDouble is 1.7E308, below
 // the largest double), not the exact extremes of those types; uc_MinExtended and uc_MaxExtended
@@ -26,10 +27,16 @@
 
 namespace vyn {
 
-// The constants below are 80-bit bit patterns; a target whose long double is not the x87
-// extended type (64-bit mantissa) would silently round them, so it is refused here.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "Extended must be the x87 80-bit type (64-bit mantissa)");
+// The constants below are 80-bit bit patterns: each literal has at most 64 significant bits and
+// lies in the x87 range, so a long double with at least 64 significand bits and the x87's
+// exponent range (the x87 type, or the binary128 of other targets) holds it exactly. A narrower
+// one would silently round them, so it is refused here.
+static_assert(
+    [] {
+      using L = std::numeric_limits<long double>;
+      return L::digits >= 64 && L::max_exponent >= 16384 && L::min_exponent - L::digits <= -16445;
+    }(),
+    "Extended must hold every x87 value: a 64-bit mantissa and a 15-bit exponent");
 
 // Transcendental values. lg is the decimal logarithm, ln the natural one, "tom1" the reciprocal.
 inline constexpr Extended uc_e = 0xADF85458A2BB4A9Ap-62L;            // e

@@ -20,6 +20,9 @@ namespace vyn {
 
 namespace {
 
+// The clock is measured against the time-stamp counter, which only x86 has.
+#if VYN_CPU_X86
+
 // Milliseconds of the monotonic clock (never set back, counts on while the thread waits).
 UInt64 TickCount() {
   timespec T;
@@ -100,7 +103,6 @@ class TSchedulingBoost {
   bool FRaisedNice = false;
 };
 
-#if VYN_CPU_X86
 // True when RDTSC may be executed: the processor has the counter and the process is not barred
 // from it (PR_SET_TSC).
 bool TimeStampCounterUsable() {

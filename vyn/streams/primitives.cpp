@@ -23,6 +23,7 @@
 #endif
 
 #include "vyn/core/univconst.h"
+#include "vyn/platform/detail/extended.h"
 #include "vyn/platform/detail/utf8.h"
 #include "vyn/platform/strings.h"
 #include "vyn/streams/detail/numbertext.h"
@@ -35,12 +36,6 @@ namespace {
 static_assert(std::endian::native == std::endian::little,
               "binary values are stored in little-endian machine form");
 static_assert(sizeof(Integer) == 4 && sizeof(Single) == 4 && sizeof(Double) == 8);
-static_assert(std::numeric_limits<Extended>::digits == 64 && sizeof(Extended) >= 10,
-              "Extended must be the x87 80-bit type");
-
-// The bytes of an Extended on a stream: significand, then sign and exponent; the rest of the
-// in-memory object is padding.
-constexpr Int64 kExtendedBytes = 10;
 // WriteStringStream hands the stream blocks of this size.
 constexpr std::size_t kWriteBlockSize = 4096;
 // StreamAsString and ReadStreamUntil read blocks of this size.
@@ -57,13 +52,13 @@ constexpr Integer SaturatedCount(Int64 N) {
   return static_cast<Integer>(std::min<Int64>(N, std::numeric_limits<Integer>::max()));
 }
 
-// Reads one value of Count bytes (at most sizeof(T)) with the rule of the value readers: a value
-// made of the bytes that arrived, zero-filled, and ReadFailed when ReadBuffer raised anything.
-template <typename T>
-T ReadValue(TStream& Stream, bool& ReadFailed, Int64 Count = sizeof(T)) {
-  std::array<Byte, sizeof(T)> Bytes{};
+// Reads the N bytes of one value with the rule of the value readers: the bytes that arrived,
+// zero-filled, and ReadFailed when ReadBuffer raised anything.
+template <std::size_t N>
+std::array<Byte, N> ReadValueBytes(TStream& Stream, bool& ReadFailed) {
+  std::array<Byte, N> Bytes{};
   try {
-    Stream.ReadBuffer(Bytes.data(), Count);
+    Stream.ReadBuffer(Bytes.data(), static_cast<Int64>(N));
     ReadFailed = false;
   }
 #if defined(__GLIBCXX__)
@@ -74,16 +69,22 @@ T ReadValue(TStream& Stream, bool& ReadFailed, Int64 Count = sizeof(T)) {
   catch (...) {
     ReadFailed = true;
   }
+  return Bytes;
+}
+
+template <typename T>
+T ReadValue(TStream& Stream, bool& ReadFailed) {
+  const std::array<Byte, sizeof(T)> Bytes = ReadValueBytes<sizeof(T)>(Stream, ReadFailed);
   T Value;
   std::memcpy(&Value, Bytes.data(), sizeof(T));
   return Value;
 }
 
 template <typename T>
-void WriteValue(TStream& Stream, T Value, Int64 Count = sizeof(T)) {
+void WriteValue(TStream& Stream, T Value) {
   std::array<Byte, sizeof(T)> Bytes;
   std::memcpy(Bytes.data(), &Value, sizeof(T));
-  Stream.WriteBuffer(Bytes.data(), Count);
+  Stream.WriteBuffer(Bytes.data(), static_cast<Int64>(sizeof(T)));
 }
 
 // A byte source for the readers that take a stream byte by byte. Buffered() gives bytes that can
@@ -393,8 +394,12 @@ void WriteSingleToStream(TStream& Stream, Single Value) {
 void WriteDoubleToStream(TStream& Stream, Double Value) {
   WriteValue(Stream, Value);
 }
+// An Extended on a stream is the x87 80-bit form (platform/detail/extended.h): on x86 the first 10
+// bytes of the object, the rest being padding; a wider long double is rounded to x87 precision, so
+// every target writes and reads the same bytes.
 void WriteExtendedToStream(TStream& Stream, Extended Value) {
-  WriteValue(Stream, Value, kExtendedBytes);
+  const detail::TX87Bytes Bytes = detail::ToX87Bytes(Value);
+  Stream.WriteBuffer(Bytes.data(), static_cast<Int64>(Bytes.size()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -410,7 +415,7 @@ Double ReadDoubleFromStream(TStream& Stream, bool& ReadFailed) {
   return ReadValue<Double>(Stream, ReadFailed);
 }
 Extended ReadExtendedFromStream(TStream& Stream, bool& ReadFailed) {
-  return ReadValue<Extended>(Stream, ReadFailed, kExtendedBytes);
+  return detail::FromX87Bytes(ReadValueBytes<detail::kX87Size>(Stream, ReadFailed));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,7 +25,8 @@
 // - Binary values are stored in little-endian machine form, without header or padding: Integer 4
 //   bytes (two's complement), Single 4 (IEEE binary32), Double 8 (IEEE binary64), Extended 10 (the
 //   x87 80-bit layout: 64-bit significand with explicit integer bit, then sign and 15-bit biased
-//   exponent).
+//   exponent; where long double is wider than the x87 type, a value is rounded to that precision
+//   before it is written, so every target writes and reads the same bytes).
 // - Case-insensitive comparison folds the ASCII letters A..Z onto a..z only.
 // - Readers never raise at the end of the stream; they report it through their flag, status or
 //   result. Writers let the stream's EWriteError (from WriteBuffer) pass to the caller.

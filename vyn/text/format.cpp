@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -14,6 +13,7 @@
 
 #include "vyn/core/univconst.h"
 #include "vyn/platform/convert.h"
+#include "vyn/platform/detail/extended.h"
 #include "vyn/platform/strings.h"
 #include "vyn/text/detail/find.h"
 #include "vyn/text/toolbox.h"
@@ -46,19 +46,11 @@ struct TBinary {
   bool Negative;
 };
 
-// The x87 extended layout: 64-bit mantissa with explicit integer bit, then 15 exponent bits and
-// the sign. Subnormals have exponent field 0 and the scale of exponent field 1.
+// A finite value of x87 precision taken apart: the 64-bit significand with its integer bit and
+// the exponent of its last bit. Subnormals have the scale of exponent field 1.
 TBinary Decompose(Extended X) {
-  static_assert(std::numeric_limits<Extended>::digits == 64 && sizeof(Extended) >= 10,
-                "Extended must be the x87 80-bit type");
-  unsigned char Bytes[sizeof(Extended)];
-  std::memcpy(Bytes, &X, sizeof X);
-  std::uint64_t Mant;
-  std::uint16_t Top;
-  std::memcpy(&Mant, Bytes, 8);
-  std::memcpy(&Top, Bytes + 8, 2);
-  const int Field = Top & 0x7FFF;
-  return {Mant, (Field == 0 ? 1 : Field) - 16383 - 63, (Top & 0x8000) != 0};
+  const detail::TX87Parts P = detail::SplitExtended(X);
+  return {P.Mant, P.Exp, P.Negative};
 }
 
 // The count of significant bits of a non-zero value, so that 2^(BitLength-1) <= value <
@@ -411,8 +403,19 @@ constexpr double kFixedHigh[9] = {999999999, 9999999.9, 999999.99, 99999.999, 99
 constexpr double kFixedLow[9] = {1,       0.1,      0.01,      0.001,     0.0001,
                                  0.00001, 0.000001, 0.0000001, 0.00000001};
 
+// ln |X| / ln 10 in 80-bit arithmetic. On x86 the C library takes the logarithm with FYL2X: log2
+// |X| times the x87's ln 2, rounded to 64 bits. A wider long double computes the same product and
+// rounds each step to x87 precision, which gives the results of x86 near the powers of ten, where
+// floor(log10 |X|) changes. In its own precision the quotient by the 64-bit uc_ln10 would fall
+// just below the integer at every exact power of ten: 100 would have two integer digits.
 Extended Log10(Extended X) {
-  return std::log(std::fabs(X)) / uc_ln10;
+  if constexpr (detail::kExtendedIsX87) {
+    return std::log(std::fabs(X)) / uc_ln10;
+  } else {
+    constexpr Extended kX87Ln2 = 0xB17217F7D1CF79ACp-64L;  // ln 2 rounded to 64 bits
+    const Extended Ln = detail::RoundToX87(std::log2(std::fabs(X)) * kX87Ln2);
+    return detail::RoundToX87(Ln / uc_ln10);
+  }
 }
 
 // A whole number in a field of two, with a padding blank or a padding zero.
@@ -441,15 +444,19 @@ String ParList(const T* Values, std::size_t Count, bool TrailingComma, Integer M
 
 }  // namespace
 
+// The Extended forms format the value at x87 precision: a wider long double is rounded to it
+// first, so every target gives the texts of the x87 (a magnitude beyond its range is "INF").
+
 String FieldStr(Extended Value, Integer Width, Integer Decimals) {
-  return FieldConversion(Value, Width, Decimals);
+  return FieldConversion(detail::RoundToX87(Value), Width, Decimals);
 }
 
 String strff(Extended Value, Integer Width, Integer Decimals) {
-  return FormatField(Value, Width, Decimals);
+  return FormatField(detail::RoundToX87(Value), Width, Decimals);
 }
 
-String strffForcePlus(Extended Value, Integer Width, Integer Decimals) {
+String strffForcePlus(Extended Unrounded, Integer Width, Integer Decimals) {
+  const Extended Value = detail::RoundToX87(Unrounded);
   if (std::isnan(Value) || Value < 0) return FormatField(Value, Width, Decimals);
   // A fixed text without padding grows by the "+", so it must leave room for it.
   String S = FormatField(Value, Width, Decimals, kMaxText - 1);

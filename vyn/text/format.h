@@ -14,7 +14,8 @@
 // - Digits are computed from the exact binary value of the number and rounded to the last shown
 //   digit with halves away from zero: 0.125 to two decimals is "0.13" and 2.5 to none is "3".
 //   A decimal half is rarely one in binary: the double 0.15 lies just below 0.15, so to one
-//   decimal it is "0.1". Every finite 80-bit value, subnormals included, converts exactly.
+//   decimal it is "0.1". Every finite 80-bit value, subnormals included, converts exactly;
+//   where long double is wider than the x87 type, a value is first rounded to x87 precision.
 // - The decimal separator is always "." whatever the locale; there are no thousands separators.
 // - A text never exceeds 255 characters, for every value, width and decimals, zero included;
 //   widths above 255 count as 255.

@@ -1,9 +1,9 @@
 // The arithmetic under the colour unit: taking a colour apart, packing one, and the two roundings
 // of colour code (halves to even, truncation toward zero). Not public interface.
 //
-// Intermediate values are 80-bit Extended, as the colour functions compute them; the rounding
-// helpers take any Extended and never have undefined behaviour: not-a-number gives 0, and a value
-// beyond the 64-bit range gives the nearest 64-bit integer.
+// Intermediate values are Extended (80-bit on x86), as the colour functions compute them; the
+// rounding helpers take any Extended and never have undefined behaviour: not-a-number gives 0, and
+// a value beyond the 64-bit range gives the nearest 64-bit integer.
 #pragma once
 
 #include <cmath>
@@ -14,8 +14,12 @@
 
 namespace vyn::detail {
 
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "the colour code computes in the x87 80-bit extended format");
+// The colour code computes in Extended, which is the x87 80-bit format on x86. A wider long
+// double (binary128 elsewhere) computes every intermediate result at least as precisely, so a
+// result that lies exactly at a half on the x87 may, rarely, round the other way there; a
+// narrower one would lose precision the colour functions rely on and is refused.
+static_assert(std::numeric_limits<Extended>::digits >= 64,
+              "the colour code computes with at least the x87's 64-bit mantissa");
 
 inline constexpr TColor kComponentMask = 0xFF;
 
