@@ -189,10 +189,9 @@ inline constexpr std::chrono::seconds kGtkStartLimit{20};
 // Run fails (false) with
 //  - CDERR_INITIALIZATION when the helper is missing, cannot be started, cannot open the display
 //    or does not speak this library's protocol;
-//  - CDERR_DIALOGFAILURE when the helper dies while the chooser is open (a lost display, a kill),
-//  says
-//    something that is not the protocol, or keeps the dialog open past Patience(): the helper is
-//    then ended.
+//  - CDERR_DIALOGFAILURE when the helper dies while the chooser is open (a lost display, a
+//    kill), says something that is not the protocol, or keeps the dialog open past Patience():
+//    the helper is then ended.
 // GtkDialogError() then says why in one line. An exception thrown by a type-change handler ends
 // the helper and reaches the caller of Execute.
 class VYN_API TGtkSaveDialog : public TSaveDialogBackend {
