@@ -188,6 +188,19 @@ expect 0 out.txt '' -- "$VYN" palette pal.txt
 cmp -s out.txt pal.txt || fail "palette FILE does not give the file back"
 "$VYN" palette - <pal.txt >out.txt || fail "palette - failed"
 cmp -s out.txt pal.txt || fail "palette - does not give standard input back"
+"$VYN" palette <pal.txt >out.txt || fail "palette without an operand failed"
+cmp -s out.txt pal.txt || fail "palette without an operand does not read standard input"
+# Only the file's colours: a header that declares nothing, or more lines than the file holds, is
+# refused; a range from 3 gives its colours numbered from 1.
+printf '1 0\r\n' >none.pal
+expect 1 out.txt "none.pal: holds fewer colours than its header declares" -- "$VYN" palette none.pal
+[ -s out.txt ] && fail "palette of a header '1 0' printed colours"
+printf '3 5\r\n00000001\r\n00000002\r\n' >short.pal
+expect 1 out.txt "short.pal: holds fewer colours" -- "$VYN" palette short.pal
+printf '3 5\r\n00000001\r\n00000002\r\n00000003\r\n' >from3.pal
+expect 0 out.txt '' -- "$VYN" palette from3.pal
+printf '1 3\r\n00000001\r\n00000002\r\n00000003\r\n' >want.pal
+cmp -s out.txt want.pal || fail "palette of a range 3..5: '$(cat out.txt)'"
 expect 1 out.txt "PAL.TXT: No such file" -- "$VYN" palette PAL.TXT
 expect 1 /dev/full "vyn palette: write error" -- "$VYN" palette rainbow
 expect 1 /dev/full "vyn color: write error" -- "$VYN" color red

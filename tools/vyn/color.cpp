@@ -1,7 +1,7 @@
 // vyn color and vyn palette: the colour unit on the command line.
 //
 //   vyn color NAME|HEX
-//   vyn palette PRESET|FILE [--size N] [--levels N] [--png FILE]
+//   vyn palette [PRESET|FILE] [--size N] [--levels N] [--png FILE]
 //
 // vyn color prints a colour in every form the library knows: its 8-digit hexadecimal value
 // ($00BBGGRR, red in the low byte), its table name, its red, green and blue components, its HSI
@@ -15,17 +15,22 @@
 // ended by CR LF) exactly as TColorArray::StoreOnFile writes it. PRESET is one of the key-colour
 // lists Geo1, Geo2, Geo3, Rainbow, Circle, MorgenStemning, Contrast (any case, with or without
 // "ColorArray_"); the palette then has --size entries (default 1000) filled through the list in
-// --levels bands (default 0: every entry on its own). Any other argument is a palette FILE,
-// read as LoadFromFile reads it (with AdjustSize); with --size or --levels its entries serve as
-// the key colours of a new palette of --size entries (default: as many as the file has). A file
-// named like a preset is reached with a path ("./rainbow"). With --png FILE the palette is
-// written as a PNG strip instead (DrawPaletteStrip: entry 1 at the left) and nothing is printed.
+// --levels bands (default 0: every entry on its own). Any other argument is a palette FILE
+// ("-" or none: standard input), read as LoadFromFile reads it (with AdjustSize); the palette is
+// then the file's colours alone, numbered from 1 (a file declaring "3 5" gives a palette of its
+// three colours). A file whose header declares no entry, or that holds fewer colour lines than its
+// header declares, is refused (the library's reader would take the missing ones as black). With
+// --size or --levels its entries serve as the key colours of a new palette of --size entries
+// (default: as many as the file has). A file named like a preset is reached with a path
+// ("./rainbow"). With --png FILE the palette is written as a PNG strip instead (DrawPaletteStrip:
+// entry 1 at the left) and nothing is printed.
 //
 // Exit codes: 0 printed; 1 the file cannot be read, or standard output or the PNG file cannot be
 // written; 2 bad arguments.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <span>
@@ -34,8 +39,10 @@
 #include <vector>
 
 #include "vyn/colors/vyncolors.h"
+#include "vyn/platform/convert.h"
 #include "vyn/platform/paths.h"
 #include "vyn/platform/strings.h"
+#include "vyn/platform/textfile.h"
 
 #include "cli.h"
 #include "pictures.h"
@@ -169,8 +176,42 @@ int PrintPalette(const TColorArray& Palette) {
   return kExitOk;
 }
 
-// Reads the palette file Source (standard input for "-", through a scratch copy) with AdjustSize.
-// Reports and returns false when it cannot be read or is not a palette file.
+// Whether the palette file Path holds a colour line for every index its header declares
+// (First..Last, Last at least 1): the header as the library reads it (the first two blank-separated
+// integers of the first lines), then one line per index. False for a file that is no palette.
+bool FillsItsRange(const std::string& Path, Integer& First, Integer& Last) {
+  TextFile F;
+  try {
+    F.AssignFile(HostPathName(Path));
+    F.Reset();
+    Integer Bounds[2] = {0, 0};
+    String Line;
+    for (int Found = 0; Found < 2;) {
+      if (F.Eof()) return false;
+      F.ReadLn(Line);
+      for (std::size_t I = 0; Found < 2;) {
+        while (I < Line.size() && Line[I] <= u' ') ++I;
+        if (I == Line.size()) break;
+        const std::size_t Start = I;
+        while (I < Line.size() && Line[I] > u' ') ++I;
+        if (!TryStrToInt(Line.substr(Start, I - Start), Bounds[Found++])) return false;
+      }
+    }
+    First = Bounds[0];
+    Last = Bounds[1];
+    const Int64 Declared = Int64{Last} - First + 1;
+    if (Last < 1 || Declared < 1) return false;
+    Int64 Lines = 0;
+    for (; Lines < Declared && !F.Eof(); ++Lines) F.ReadLn(Line);
+    return Lines == Declared;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+// Reads the palette file Source (standard input for "-", through a scratch copy) with AdjustSize;
+// Palette becomes the file's colours, numbered from 1. Reports and returns false when the file
+// cannot be read, is not a palette file or does not fill the range it declares.
 bool LoadPalette(const std::string& Source, TColorArray& Palette) {
   TScratchFile Copy;
   std::string Path = Source;
@@ -186,10 +227,20 @@ bool LoadPalette(const std::string& Source, TColorArray& Palette) {
     ComplainAbout(Source, E);
     return false;
   }
-  if (!Palette.LoadFromFile(HostPathName(Path), true)) {
+  TColorArray Loaded(nullptr);
+  Integer First = 0, Last = 0;
+  if (!Loaded.LoadFromFile(HostPathName(Path), true)) {
     Complain(Source + ": not a palette file");
     return false;
   }
+  if (!FillsItsRange(Path, First, Last)) {
+    Complain(Source + ": holds fewer colours than its header declares");
+    return false;
+  }
+  // Entries below First are not in the file (lines for indexes below 1 are read and dropped).
+  First = std::max(First, 1);
+  Palette.SetSize(Last - First + 1);
+  Palette.CopyFrom(&Loaded, First, Last, 1);
   return true;
 }
 
@@ -205,8 +256,8 @@ int RunColor(std::span<const std::string> Args) {
 int RunPalette(std::span<const std::string> Args) {
   static constexpr OptionSpec kSpecs[] = {{"size", 0, true}, {"levels", 0, true}, {"png", 0, true}};
   const ParsedArgs Parsed = ParseArgs(Args, kSpecs);
-  if (Parsed.Operands.size() != 1) throw UsageError{"takes one PRESET or FILE"};
-  const std::string& Source = Parsed.Operands[0];
+  if (Parsed.Operands.size() > 1) throw UsageError{"takes one PRESET or FILE"};
+  const std::string Source = Parsed.Operands.empty() ? "-" : Parsed.Operands[0];
   const Integer Size = Parsed.Has("size") ? Bounded(Parsed, "size", 1, kMaxSize) : 0;
   const Integer Levels = Parsed.Has("levels") ? Bounded(Parsed, "levels", 0, 0x7FFFFFFF) : 0;
   TColorArray Palette(nullptr);

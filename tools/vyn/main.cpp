@@ -166,15 +166,16 @@ constexpr Command kCommands[] = {
      "        ignored)\n"
      "  HEX   1 to 8 hexadecimal digits, optionally after $: $F0CAA6 is SkyBlue\n",
      "", &RunColor},
-    {"palette", "[--size N] [--levels N] [--png FILE] PRESET|FILE",
+    {"palette", "[--size N] [--levels N] [--png FILE] [PRESET|FILE]",
      "print a colour palette file, or draw it as a strip",
      "Print a palette file as the library stores it: \"1 N\", then N colours as 8\n"
      "hexadecimal digits, lines ended by CR LF.\n"
      "  PRESET      Geo1, Geo2, Geo3, Rainbow, Circle, MorgenStemning or Contrast:\n"
      "              a palette interpolated through that list of key colours\n"
-     "  FILE        a palette file; with --size or --levels its colours are the\n"
-     "              key colours of a new palette (a file named like a preset is\n"
-     "              reached with a path: ./rainbow)\n"
+     "  FILE        a palette file: its colours alone, numbered from 1 (refused\n"
+     "              when it holds fewer than its header declares); with --size or\n"
+     "              --levels they are the key colours of a new palette (a file\n"
+     "              named like a preset is reached with a path: ./rainbow)\n"
      "  --size N    entries, 1..1048576 (default 1000 for a preset, the file's\n"
      "              own for a file)\n"
      "  --levels N  bands of equal colour, 0 for none (the default)\n"
