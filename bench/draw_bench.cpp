@@ -10,12 +10,18 @@
 // pixels as the canvas (cairo's rasteriser has its own rules at the edges of a figure, so a few
 // pixels per shape may differ); the FreeType peer must paint exactly the same pixels. The text
 // benchmark also checks that the timed loop renders no glyph (the glyph cache).
+// - Drawing at the limits, on the canvas alone: a dotted rectangle reaching 1e9 pixels past a
+//   100x100 bitmap (time grows with what is visible, not with the perimeter; the pixels are
+//   checked against the pattern first), and one nine-character text measured, or measured and
+//   drawn, at every height from 1 to 1500 pixels (the glyph cache's bytes are reported and must
+//   stay within its bound).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -314,5 +320,70 @@ void BM_FreeTypeDirect(benchmark::State& State) {
 
 BENCHMARK(BM_TextOut);
 BENCHMARK(BM_FreeTypeDirect);
+
+// ---- At the limits
+
+// A dotted rectangle from -1e9 to 1e9 whose top side crosses a 100x100 bitmap at row 10 (Top =
+// 10) or that rings the bitmap far outside it (Top = -1e9), with a pen State.range(1) wide.
+void BM_DottedRectangleFarOff(benchmark::State& State) {
+  constexpr Integer kFar = 1000000000;
+  const auto Top = static_cast<Integer>(State.range(0));
+  const auto Pen = static_cast<Integer>(State.range(1));
+  TBitmap B;
+  B.SetSize(100, 100);
+  TCanvas& C = *B.Canvas();
+  C.Pen().SetStyle(vyn::psDot);
+  C.Pen().SetWidth(Pen);
+  C.Brush().SetStyle(vyn::bsClear);
+  C.Rectangle(-kFar, Top, kFar, kFar);
+  // Row Top + K of ring K: pixel x lies (x + kFar - K) along its ring, the dots 3 * Pen on and
+  // 3 * Pen off; below the rings, and everywhere when they are off the bitmap, nothing.
+  bool Same = true;
+  for (Integer Y = 0; Y < 100; ++Y) {
+    for (Integer X = 0; X < 100; ++X) {
+      const vyn::Int64 K = vyn::Int64{Y} - Top;
+      const bool On = K >= 0 && K < Pen && (vyn::Int64{X} + kFar - K) % (6 * Pen) < 3 * Pen;
+      Same = Same && (C.Pixels(X, Y) == vyn::clBlack) == On;
+    }
+  }
+  if (!vyn::bench::SameResult(State, true, Same, "the dots are not where the pattern puts them")) {
+    return;
+  }
+  for (auto _ : State) {
+    C.Rectangle(-kFar, Top, kFar, kFar);
+    benchmark::DoNotOptimize(B.ScanLine(0));
+  }
+}
+BENCHMARK(BM_DottedRectangleFarOff)
+    ->Args({10, 1})
+    ->Args({10, 5})
+    ->Args({-1000000000, 1})
+    ->Args({-1000000000, 5})
+    ->Unit(benchmark::kMicrosecond);
+
+// One text measured (State.range(0) = 0) or measured and drawn (1) on a 64x64 bitmap at every
+// height from 1 to 1500 pixels; the glyph cache's largest byte count is reported and must stay
+// within its bound.
+void BM_TextAtManyHeights(benchmark::State& State) {
+  const bool Draw = State.range(0) != 0;
+  TBitmap B;
+  B.SetSize(64, 64);
+  TCanvas& C = *B.Canvas();
+  C.Brush().SetStyle(vyn::bsClear);
+  std::size_t Most = 0;
+  for (auto _ : State) {
+    for (Integer Height = 1; Height <= 1500; ++Height) {
+      C.Font().SetHeight(-Height);
+      benchmark::DoNotOptimize(C.TextWidth(u"WM@QHKgjy"));
+      if (Draw) C.TextOut(-Height / 3, -Height / 2, u"WM@QHKgjy");
+      Most = std::max(Most, vyn::detail::FontEngineStats().GlyphBytes);
+    }
+  }
+  State.counters["cache_MiB"] = static_cast<double>(Most) / (1 << 20);
+  if (Most > vyn::detail::GlyphCacheBound()) {
+    State.SkipWithError("the glyph cache grew beyond its bound");
+  }
+}
+BENCHMARK(BM_TextAtManyHeights)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "vyn/platform/bitmap.h"
 #include "vyn/platform/detail/fontengine.h"
@@ -144,7 +145,7 @@ void TFont::Assign(const TPersistent* Source) {
 }
 
 const detail::TSizedFont& TFont::Sized() const {
-  if (FSized == nullptr) FSized = &detail::FindSizedFont(FName, FStyle, FHeight);
+  if (FSized == nullptr) FSized = detail::FindSizedFont(FName, FStyle, FHeight);
   return *FSized;
 }
 
@@ -189,7 +190,7 @@ bool Extent(Integer X1, Integer Y1, Integer X2, Integer Y2, Int64 (&E)[4]) {
 void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   Int64 E[4];
   if (!Extent(X1, Y1, X2, Y2, E)) return;
-  Integer Dash = 0;
+  Int64 Dash = 0;
   const detail::TStroke Pen{detail::PixelOf(FPen.Color()), FPen.Width(), FPen.Style(), &Dash};
   const std::uint32_t Brush = detail::PixelOf(FBrush.Color());
   detail::RectangleFigure({FBits, FWidth, FHeight}, E[0], E[1], E[2], E[3],
@@ -200,7 +201,7 @@ void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2) {
 void TCanvas::Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   Int64 E[4];
   if (!Extent(X1, Y1, X2, Y2, E)) return;
-  Integer Dash = 0;
+  Int64 Dash = 0;
   const detail::TStroke Pen{detail::PixelOf(FPen.Color()), FPen.Width(), psSolid, &Dash};
   const std::uint32_t Brush = detail::PixelOf(FBrush.Color());
   detail::EllipseFigure({FBits, FWidth, FHeight}, E[0], E[1], E[2], E[3],
@@ -215,7 +216,7 @@ void TCanvas::Polygon(const std::vector<TPoint>& Points) {
     detail::FillPolygon(R, Points.data(), Points.size(), detail::PixelOf(FBrush.Color()));
   }
   if (FPen.Style() == psClear) return;
-  Integer Dash = 0;
+  Int64 Dash = 0;
   const detail::TStroke Pen{detail::PixelOf(FPen.Color()), FPen.Width(), FPen.Style(), &Dash};
   for (std::size_t I = 0; I < Points.size(); ++I) {
     detail::StrokeLine(R, Points[I], Points[I + 1 == Points.size() ? 0 : I + 1], Pen);
@@ -246,7 +247,7 @@ void TCanvas::SetPixels(Integer X, Integer Y, TColor Color) {
 Integer TCanvas::TextWidth(const String& Text) const {
   const detail::TSizedFont& F = FFont.Sized();
   Int64 W = 0;
-  ForEachCodePoint(Text, [&](char32_t C) { W += F.Glyph(C).Advance; });
+  ForEachCodePoint(Text, [&](char32_t C) { W += F.Advance(C); });
   return static_cast<Integer>(std::min<Int64>(W, INT32_MAX));
 }
 
@@ -263,7 +264,7 @@ TTextMetric TCanvas::TextMetrics() const {
   M.tmHeight = F.Ascent + F.Descent;
   M.tmInternalLeading = M.tmHeight - F.EmPixels;
   M.tmExternalLeading = F.ExternalLeading;
-  M.tmAveCharWidth = F.Glyph(U'x').Advance;
+  M.tmAveCharWidth = F.Advance(U'x');
   M.tmMaxCharWidth = F.MaxAdvance;
   if (F.Loaded()) {
     if (F.Scalable) M.tmPitchAndFamily |= TMPF_VECTOR;
@@ -282,19 +283,13 @@ void TCanvas::TextOut(Integer X, Integer Y, const String& Text) {
     detail::FillBox(R, X, Y, Int64{X} + Width, Int64{Y} + Height, detail::PixelOf(FBrush.Color()));
   }
   const std::uint32_t Ink = detail::PixelOf(FFont.Color());
-  const Int64 Baseline = Int64{Y} + F.Ascent;
-  Int64 PenX = X;
-  ForEachCodePoint(Text, [&](char32_t C) {
-    const detail::TGlyph& G = F.Glyph(C);
-    const Int64 Left = PenX + G.Left, Top = Baseline - G.Top;
-    PenX += G.Advance;
-    // The glyph's rows and columns that fall on the raster.
-    const Int64 C0 = std::max<Int64>(0, -Left), C1 = std::min<Int64>(G.Width, FWidth - Left);
-    const Int64 R0 = std::max<Int64>(0, -Top), R1 = std::min<Int64>(G.Rows, FHeight - Top);
-    for (Int64 Row = R0; Row < R1; ++Row) {
-      const std::uint8_t* Cov = G.Coverage.data() + Row * G.Width;
+  // Blends Rows rows of Columns coverage bytes (Stride apart) in at pixel (Left, Top), all of
+  // which lie on the raster.
+  const auto Blit = [&](const std::uint8_t* Cov, Int64 Stride, Int64 Left, Int64 Top, Int64 Columns,
+                        Int64 Rows) {
+    for (Int64 Row = 0; Row < Rows; ++Row, Cov += Stride) {
       std::uint32_t* Dst = FBits + (Top + Row) * FWidth + Left;
-      for (Int64 Col = C0; Col < C1; ++Col) {
+      for (Int64 Col = 0; Col < Columns; ++Col) {
         const unsigned A = Cov[Col];
         if (A == 255) {
           Dst[Col] = Ink;
@@ -302,6 +297,31 @@ void TCanvas::TextOut(Integer X, Integer Y, const String& Text) {
           Dst[Col] = Blend(Dst[Col], Ink, A);
         }
       }
+    }
+  };
+  const Int64 Baseline = Int64{Y} + F.Ascent;
+  Int64 PenX = X;
+  std::vector<std::uint8_t> Part;  // a band of a glyph too large to keep
+  ForEachCodePoint(Text, [&](char32_t C) {
+    const detail::TGlyph& G = F.Glyph(C);
+    const Int64 Left = PenX + G.Left, Top = Baseline - G.Top;
+    PenX += G.Advance;
+    // The glyph's rows and columns that fall on the raster.
+    const Int64 C0 = std::max<Int64>(0, -Left), C1 = std::min<Int64>(G.Width, FWidth - Left);
+    const Int64 R0 = std::max<Int64>(0, -Top), R1 = std::min<Int64>(G.Rows, FHeight - Top);
+    if (C0 >= C1 || R0 >= R1) return;
+    if (!G.Oversized) {
+      Blit(G.Coverage.data() + R0 * G.Width + C0, G.Width, Left + C0, Top + R0, C1 - C0, R1 - R0);
+      return;
+    }
+    // Only the part on the raster is rendered, in bands of at most the largest kept glyph's size.
+    const Int64 Band =
+        std::max<Int64>(1, static_cast<Int64>(detail::kMaxKeptGlyphBytes) / (C1 - C0));
+    for (Int64 Row = R0; Row < R1; Row += Band) {
+      const Int64 Rows = std::min(Band, R1 - Row);
+      F.RenderPart(C, static_cast<Integer>(C0), static_cast<Integer>(Row),
+                   static_cast<Integer>(C1 - C0), static_cast<Integer>(Rows), Part);
+      Blit(Part.data(), C1 - C0, Left + C0, Top + Row, C1 - C0, Rows);
     }
   });
   if (FFont.Style().Contains(fsUnderline)) {

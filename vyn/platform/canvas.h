@@ -38,8 +38,14 @@
 // - Pen styles other than solid paint their dashes along lines, polygons and rectangle outlines
 //   (gaps are left untouched): dash 18 on 6 off, dot 3 on 3 off, dash-dot 9/6/3/6,
 //   dash-dot-dot 9/3/3/3/3/3 pixels, each length times the pen width. The pattern starts anew at
-//   MoveTo and at each figure, and runs on along a path of LineTo calls. Ellipse outlines are
-//   always solid. A clear pen paints nothing; psInsideFrame paints as psSolid.
+//   MoveTo and at each figure, and runs on along a path of LineTo calls. A styled rectangle
+//   outline w pixels wide is w nested one-pixel rings (the extent inset by 0..w-1), each run
+//   round from its top-left corner (along the top rightwards, down the right side, back along
+//   the bottom, up the left side) with the pattern starting anew at that corner, so the dashes
+//   line up across the ring. Only what lies on the raster costs time: a figure far larger than
+//   the raster is drawn as fast as its visible part, with the pattern exactly where the whole
+//   walk puts it. Ellipse outlines are always solid. A clear pen paints nothing; psInsideFrame
+//   paints as psSolid.
 // - Colours are TColor values 0x00BBGGRR; the top byte is ignored when drawing (system colours
 //   are not resolved), and pixels are stored and read back with a top byte of 0.
 //
@@ -47,6 +53,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "vyn/core/sharedtypes.h"
@@ -88,6 +95,9 @@ inline constexpr char16_t DefaultFontName[] = u"DejaVu Sans";
 inline constexpr Integer DefaultFontSize = 10;
 // The resolution of the screen, and of every font and bitmap canvas unless set otherwise.
 inline constexpr Integer ScreenPixelsPerInch = 96;
+// The largest font height text is measured and drawn at, in pixels (the largest em size FreeType
+// knows): a TFont may hold any height, and one beyond +-MaxFontPixels is drawn as that one.
+inline constexpr Integer MaxFontPixels = 65535;
 
 // A rectangle of pixels Left..Right-1, Top..Bottom-1.
 struct TRect {
@@ -163,6 +173,13 @@ class VYN_API TBrush : public TPersistent {
 // taller), and each glyph's advance rounded to the nearest pixel. Glyphs are hinted and
 // anti-aliased. When no font can be opened at all, text is measured 0 wide and paints nothing, and
 // the cell keeps the em size.
+//
+// Text costs memory only in bounded amounts, whatever its size: rendered glyphs are kept for
+// reuse up to 32 MiB for all fonts together (the least recently used dropped first), measuring
+// renders nothing, a glyph larger than about 1450 by 1450 pixels is never kept and only the part
+// of it that falls on the raster is rendered, and heights beyond MaxFontPixels are measured and
+// drawn at MaxFontPixels (a negative height at that em size, a positive one at the em size whose
+// cell is that high, at most MaxFontPixels).
 class VYN_API TFont : public TPersistent {
  public:
   TFont();
@@ -195,7 +212,8 @@ class VYN_API TFont : public TPersistent {
 
  private:
   friend class TCanvas;
-  // The FreeType face at this font's pixel size, looked up once after each change.
+  // The FreeType face at this font's pixel size, looked up once after each change and held
+  // until the next.
   const detail::TSizedFont& Sized() const;
   void Changed() { FSized = nullptr; }
 
@@ -204,7 +222,7 @@ class VYN_API TFont : public TPersistent {
   TColor FColor = clBlack;
   TFontStyles FStyle;
   Integer FPixelsPerInch = ScreenPixelsPerInch;
-  mutable const detail::TSizedFont* FSized = nullptr;
+  mutable std::shared_ptr<const detail::TSizedFont> FSized;
 };
 
 // The text metrics of a canvas font in pixels, as the platform reports them. tmPitchAndFamily
@@ -297,7 +315,7 @@ class VYN_API TCanvas : public TPersistent {
   std::uint32_t* FBits = nullptr;
   Integer FWidth = 0;
   Integer FHeight = 0;
-  Integer FDash = 0;  // position in the pen's dash pattern along the current path
+  Int64 FDash = 0;  // position in the pen's dash pattern along the current path
 };
 
 }  // namespace vyn

@@ -130,7 +130,7 @@ void StrokeLine(const TRaster& R, TPoint From, TPoint To, const TStroke& Pen) {
   if (Pattern != nullptr) {
     Dashes.emplace(*Pattern, Pen.Width);
     Dash0 = *Pen.Dash % Dashes->Period();
-    *Pen.Dash = static_cast<Integer>((Dash0 + N) % Dashes->Period());
+    *Pen.Dash = (Dash0 + N) % Dashes->Period();
   }
   // A wide pen paints C - Lo .. C + Hi around each centre pixel C.
   const Int64 Lo = (Pen.Width - 1) / 2;
@@ -193,28 +193,59 @@ void RectangleFigure(const TRaster& R, Int64 X1, Int64 Y1, Int64 X2, Int64 Y2, c
     return;
   }
   // A styled ring: W nested one-pixel rings, each starting at the same place of the pattern (on
-  // the wide pen's scale), so that the dashes line up across the ring.
+  // the wide pen's scale), so that the dashes line up across the ring. Ring K runs round the
+  // extent inset by K from its top-left corner: along the top rightwards, down the right side,
+  // back along the bottom, up the left side. Only the rings and the parts of their sides that
+  // meet the raster are walked; the pattern position of a side's first pixel on the raster is
+  // worked out from the pixels before it, so the pixels painted are exactly those of a full walk.
   const TDashes Dashes(*PatternOf(Pen->Style), Pen->Width);
-  const Int64 Start = *Pen->Dash % Dashes.Period();
-  Int64 Pos = Start;
-  for (Int64 K = 0; K < W; ++K) {
-    Pos = Start;
+  const Int64 Period = Dashes.Period();
+  const Int64 Start = *Pen->Dash % Period;
+  const auto PaintRing = [&](Int64 K) {
     const Int64 L = X1 + K, T = Y1 + K, Rt = X2 - 1 - K, B = Y2 - 1 - K;
-    // Along the top rightwards, down the right side, back along the bottom, up the left side.
-    const Int64 Corner[5][2] = {{L, T}, {Rt, T}, {Rt, B}, {L, B}, {L, T}};
-    for (int S = 0; S < 4; ++S) {
-      const Int64 Dx = Corner[S + 1][0] - Corner[S][0], Dy = Corner[S + 1][1] - Corner[S][1];
-      const Int64 N = std::max(std::abs(Dx), std::abs(Dy));
-      for (Int64 I = 0; I < N; ++I) {
-        if (!Dashes.On((Pos + I) % Dashes.Period())) continue;
-        const Int64 X = Corner[S][0] + (Dx > 0 ? I : Dx < 0 ? -I : 0);
-        const Int64 Y = Corner[S][1] + (Dy > 0 ? I : Dy < 0 ? -I : 0);
-        if (X >= 0 && X < R.Width && Y >= 0 && Y < R.Height) R.Bits[Y * R.Width + X] = Pen->Pixel;
+    // Each side: its first pixel, its direction, its length and where the pattern stands there.
+    struct TSide {
+      Int64 X, Y, Dx, Dy, N, Pos;
+    };
+    const Int64 Across = Rt - L, Down = B - T;
+    const TSide Sides[4] = {{L, T, 1, 0, Across, Start},
+                            {Rt, T, 0, 1, Down, Start + Across},
+                            {Rt, B, -1, 0, Across, Start + Across + Down},
+                            {L, B, 0, -1, Down, Start + 2 * Across + Down}};
+    for (const TSide& S : Sides) {
+      // The steps I (0..N-1) whose pixel S.X + I * S.Dx, S.Y + I * S.Dy lies on the raster.
+      const Int64 Fixed = S.Dx != 0 ? S.Y : S.X, FixedLimit = S.Dx != 0 ? R.Height : R.Width;
+      if (Fixed < 0 || Fixed >= FixedLimit) continue;
+      const Int64 From = S.Dx != 0 ? S.X : S.Y, Step = S.Dx != 0 ? S.Dx : S.Dy;
+      const Int64 Limit = S.Dx != 0 ? R.Width : R.Height;
+      Int64 I0 = Step > 0 ? -From : From - (Limit - 1);
+      Int64 I1 = Step > 0 ? Limit - 1 - From : From;
+      I0 = std::max<Int64>(I0, 0);
+      I1 = std::min<Int64>(I1, S.N - 1);
+      for (Int64 I = I0; I <= I1; ++I) {
+        if (!Dashes.On((S.Pos + I) % Period)) continue;
+        const Int64 X = S.X + I * S.Dx, Y = S.Y + I * S.Dy;
+        R.Bits[Y * R.Width + X] = Pen->Pixel;
       }
-      Pos = (Pos + N) % Dashes.Period();
     }
+  };
+  // The rings that can meet the raster: those whose top or bottom row is one of its rows, or whose
+  // left or right column one of its columns. Each range is at most a raster side long.
+  const Int64 Height = R.Height, Width = R.Width;
+  std::array<std::array<Int64, 2>, 4> Ranges = {
+      {{-Y1, Height - 1 - Y1}, {Y2 - Height, Y2 - 1}, {-X1, Width - 1 - X1}, {X2 - Width, X2 - 1}}};
+  std::sort(Ranges.begin(), Ranges.end());
+  Int64 Next = 0;  // rings before it are done
+  for (const auto& Range : Ranges) {
+    const Int64 Last = std::min<Int64>(Range[1], W - 1);
+    for (Int64 K = std::max(Next, Range[0]); K <= Last; ++K) PaintRing(K);
+    Next = std::max(Next, Last + 1);
   }
-  *Pen->Dash = static_cast<Integer>(Pos);
+  // The pattern position after the innermost ring, as a full walk leaves it.
+  const Int64 Inner = W - 1;
+  *Pen->Dash =
+      (Start + 2 * ((X2 - 1 - Inner) - (X1 + Inner)) + 2 * ((Y2 - 1 - Inner) - (Y1 + Inner))) %
+      Period;
 }
 
 TSpan EllipseRowSpan(Int64 W, Int64 H, Int64 Row) {

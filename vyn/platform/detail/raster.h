@@ -26,7 +26,7 @@ struct TStroke {
   std::uint32_t Pixel = 0;
   Integer Width = 1;
   TPenStyle Style = psSolid;
-  Integer* Dash = nullptr;
+  Int64* Dash = nullptr;
 };
 
 // Fills the pixels X1..X2-1, Y1..Y2-1 (X1 <= X2, Y1 <= Y2), clipped.
