@@ -2,14 +2,24 @@
 // error, and reading allocates no more than the input's size calls for. A refused element leaves
 // the label exactly as it was and fires nothing; an element read fires exactly once. A label read
 // is written and read back: the settings survive (colours to their low 24 bits, the position to
-// the four digits written), and a second write and read changes nothing more. The input is read
-// with an empty identifier, with "t1", and twice in a row from one open file.
+// the four digits written), and a second write and read changes nothing more. Every label read is
+// drawn as a chart draws it, on a small bitmap: its font size is within the label's bound, and the
+// process's peak memory stays below kMaxPeakBytes however large a font or far a position the file
+// asks for. The input is read with an empty identifier, with "t1", and twice in a row from one
+// open file.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
+#include "vyn/graphics/markers.h"
 #include "vyn/graphics/textlabel.h"
+#include "vyn/platform/bitmap.h"
 #include "vyn/platform/strings.h"
 #include "vyn/platform/textfile.h"
 
@@ -86,6 +96,58 @@ void WriteAndRead(const vyn::TCustomTextLabel& L, vyn::TCustomTextLabel& Back) {
   Check(Back.ReadFromOpenXMLFile(F, u"FZ"), "a written label could not be read back");
 }
 
+// The most memory the process may have held at once, after drawing a label. A caption at the
+// largest font size a label takes needs a few hundred megabytes at most (sanitizer builds
+// included); the 24000-point caption that this bound was made for took 3.7 GB.
+constexpr long kMaxPeakBytes = 1024L * 1024 * 1024;
+
+long PeakBytes() {
+  rusage Usage{};
+  getrusage(RUSAGE_SELF, &Usage);
+  return Usage.ru_maxrss * 1024L;  // kilobytes on Linux
+}
+
+// A chart coordinate as the pixel a chart draws it at: kept to the Integer range.
+vyn::Integer Pixel(double V) {
+  if (std::isnan(V)) return 0;
+  return static_cast<vyn::Integer>(std::clamp(V, -2147483648.0, 2147483647.0));
+}
+vyn::Integer Pixel(std::int64_t V) {
+  return static_cast<vyn::Integer>(std::clamp<std::int64_t>(
+      V, std::numeric_limits<vyn::Integer>::min(), std::numeric_limits<vyn::Integer>::max()));
+}
+
+// Draws L on a small bitmap as a chart does: the shadow and the caption in the label's font at its
+// position, a frame of each style around the text, and the mark whose code is the layer's low byte
+// at the position, with a pen as wide and styled as the frame mode says.
+void DrawLabel(const vyn::TCustomTextLabel& L) {
+  using namespace vyn;
+  Check(std::abs(Int64{L.Font().Size()}) <= TCustomTextLabel::MaxFontSize,
+        "a label took a font size beyond its bound");
+  TBitmap B;
+  B.SetSize(48, 24);
+  TCanvas& C = *B.Canvas();
+  C.Font().Assign(&L.Font());
+  const Integer X = Pixel(L.PosX()), Y = Pixel(L.PosY());
+  const Int64 W = C.TextWidth(L.Caption()), H = C.TextHeight(L.Caption());
+  C.Brush().SetColor(L.ColorBkg());
+  C.Brush().SetStyle(L.Transparent() ? bsClear : bsSolid);
+  C.Font().SetColor(L.ColorShadow());
+  C.TextOut(Pixel(Int64{X} + L.ShadowDx()), Pixel(Int64{Y} + L.ShadowDy()), L.Caption());
+  C.Font().SetColor(L.Font().Color());
+  C.TextOut(X, Y, L.Caption());
+  C.Pen().SetWidth(1 + L.Mode());
+  C.Pen().SetStyle(static_cast<TPenStyle>(L.Mode() % 5));
+  for (Integer Style = fsNone; Style <= fsEngraved; ++Style) {
+    DrawFrame(&C, static_cast<TFrameStyle>(Style), Pixel(Int64{X} - 1), Pixel(Int64{Y} - 1),
+              Pixel(X + W), Pixel(Y + H), L.ColorBrd(), L.ColorBkg(), L.ColorShadow(),
+              L.Font().Color(), L.ColorBrd());
+  }
+  C.Pen().SetColor(L.Font().Color());
+  DrawMarkOnCanvas(&C, static_cast<Byte>(L.Layer()), X, Y);
+  Check(PeakBytes() < kMaxPeakBytes, "drawing a label took more memory than its bound allows");
+}
+
 // Reads the next element from F into a sentinel label and checks what the read left; true when
 // an element was read.
 bool ReadOnce(vyn::TextFile& F, const vyn::String& Identifier) {
@@ -101,6 +163,7 @@ bool ReadOnce(vyn::TextFile& F, const vyn::String& Identifier) {
     return false;
   }
   Check(Events == 1, "a read element did not fire exactly once");
+  DrawLabel(L);
 
   L.SetOnChange(nullptr);
   TCustomTextLabel Back, Again;

@@ -12,6 +12,7 @@
 
 #include "vyn/core/univconst.h"
 #include "vyn/graphics/overlays.h"
+#include "vyn/platform/bitmap.h"
 #include "vyn/platform/exceptions.h"
 #include "vyn/platform/strings.h"
 #include "vyn/platform/textfile.h"
@@ -325,7 +326,8 @@ TEST(TCustomTextLabel, IndentationIsClampedToOneTo255) {
   }
 }
 
-TEST(TCustomTextLabel, CaptionMarkupIsEscapedAndOnlyThere) {
+// The caption is escaped only where it would read otherwise; every caption reads back as it was.
+TEST(TCustomTextLabel, CaptionMarkupIsEscapedOnlyWhereItWouldReadOtherwise) {
   struct Row {
     const char* Name;
     const char16_t* Caption;
@@ -333,10 +335,16 @@ TEST(TCustomTextLabel, CaptionMarkupIsEscapedAndOnlyThere) {
   };
   const Row Rows[] = {
       {"quotes stand as they are", u"a \"quoted\" 'b'", "a \"quoted\" 'b'"},
-      {"ampersand", u"R&D &amp", "R&amp;D &amp;amp"},
+      {"an ampersand stands as it is", u"R&D", "R&D"},
+      {"ampersands that begin no reference", u"R&D &amp &#65; &quot; a&&b &",
+       "R&D &amp &#65; &quot; a&&b &"},
       {"plain text", u"Maximum 3.5 V", "Maximum 3.5 V"},
-      {"angle brackets", u"x<y>z", "x&lt;y&gt;z"},
-      {"a written entity is escaped again", u"&lt;", "&amp;lt;"},
+      {"angle brackets", u"a<b>", "a&lt;b&gt;"},
+      {"a reference in the caption is escaped", u"&amp;", "&amp;amp;"},
+      {"each of the three references", u"&lt;&gt;&amp;", "&amp;lt;&amp;gt;&amp;amp;"},
+      {"an ampersand before a bracket", u"&<&>", "&&lt;&&gt;"},
+      {"an ampersand before an escaped reference", u"&&lt;", "&&amp;lt;"},
+      {"references in either case", u"&AMP; &Lt;", "&AMP; &Lt;"},
       {"closing tag text", u"</caption>", "&lt;/caption&gt;"},
   };
   for (const Row& R : Rows) {
@@ -364,15 +372,34 @@ TEST(TCustomTextLabel, FontNameStaysInsideItsQuotes) {
   Font.SetName(u"Odd \"Name\" <&>");
   L.SetTxtLblFont(Font);
   WriteLabels(Dir.Name("l.xml"), {&L}, {u"f"});
-  EXPECT_NE(ReadBytes(Dir.Host("l.xml"))
-                .find("<font name=\"Odd &quot;Name&quot; &lt;&amp;&gt;\" size=10 "),
-            std::string::npos);
+  EXPECT_NE(
+      ReadBytes(Dir.Host("l.xml")).find("<font name=\"Odd &quot;Name&quot; &lt;&&gt;\" size=10 "),
+      std::string::npos);
   TextFile F;
   F.AssignFile(Dir.Name("l.xml"));
   F.Reset();
   TCustomTextLabel Back;
   ASSERT_TRUE(Back.ReadFromOpenXMLFile(F, u""));
   EXPECT_EQ(Show(Back.Font().Name()), "Odd \"Name\" <&>");
+}
+
+// In the font name "&" is escaped where it begins any of the four references read there.
+TEST(TCustomTextLabel, FontNameReferencesReadBack) {
+  for (const char16_t* Name : {u"R&D Sans", u"&quot;", u"&amp;&lt;&gt;", u"a&&quot;"}) {
+    SCOPED_TRACE(Show(Name));
+    TScratch Dir;
+    TCustomTextLabel L;
+    TFont Font;
+    Font.SetName(Name);
+    L.SetTxtLblFont(Font);
+    WriteLabels(Dir.Name("l.xml"), {&L}, {u"f"});
+    TextFile F;
+    F.AssignFile(Dir.Name("l.xml"));
+    F.Reset();
+    TCustomTextLabel Back;
+    ASSERT_TRUE(Back.ReadFromOpenXMLFile(F, u""));
+    EXPECT_EQ(Show(Back.Font().Name()), Show(Name));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -554,6 +581,8 @@ TEST(TCustomTextLabel, ReaderTakesEachTagAsItsRuleSays) {
       {"caption decodes exactly three entities",
        "<caption>&amp;&lt;&gt;&quot;&#65;&amp;lt;&AMP;</caption>",
        [](auto& L) { return L.Caption() == u"&<>&quot;&#65;&lt;&AMP;"; }},
+      {"caption of the earlier writer, every & escaped", "<caption>R&amp;D &amp; Co</caption>",
+       [](auto& L) { return L.Caption() == u"R&D & Co"; }},
       {"caption keeps control characters", "<caption>a\tb\r\nc</caption>",
        [](auto& L) { return L.Caption() == u"a\tb\r\nc"; }},
       {"caption without closing tag ends at the next >", "<caption>ab> <layer val=3 />",
@@ -572,8 +601,8 @@ TEST(TCustomTextLabel, ReaderTakesEachTagAsItsRuleSays) {
          return L.Font().Name() == u"DejaVu Sans" && L.Font().Size() == 10 &&
                 L.Font().Color() == 1u && L.Font().Style() == TFontStyles{fsUnderline};
        }},
-      {"font: a size beyond any pixel height is skipped", "<font size=1610612736 />",
-       [](auto& L) { return L.Font().Size() == 10; }},
+      {"font: a size beyond the bound is taken as the bound", "<font size=1610612736 />",
+       [](auto& L) { return L.Font().Size() == TCustomTextLabel::MaxFontSize; }},
       {"font: negative size is a cell height", "<font size=-12 />",
        [](auto& L) { return L.Font().Size() == -12 && L.Font().Height() == 16; }},
       {"unknown tags are skipped with their content", "<extra a=1>text</extra><layer val=4 />",
@@ -695,6 +724,111 @@ TEST(TCustomTextLabel, ReadAfterOtherLinesOfTheFile) {
   TCustomTextLabel Back;
   ASSERT_TRUE(Back.ReadFromOpenXMLFile(F, u"x"));
   ExpectSameSettings(Back, L);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Font sizes: kept to MaxFontSize points wherever they enter, so what is written reads back
+
+TEST(TCustomTextLabel, ReadFontSizeIsKeptToTheBound) {
+  constexpr Integer kMax = TCustomTextLabel::MaxFontSize;
+  static_assert(kMax == 4096);
+  struct Row {
+    const char* Name;
+    std::string Size;
+    Integer Expected;
+  };
+  const Row Rows[] = {
+      {"the reported size", "24000", kMax},
+      {"its cell-height form", "-24000", -kMax},
+      {"the bound itself", "4096", kMax},
+      {"the negative bound", "-4096", -kMax},
+      {"one beyond", "4097", kMax},
+      {"one beyond, negative", "-4097", -kMax},
+      {"the largest integer", "2147483647", kMax},
+      {"the smallest integer", "-2147483648", -kMax},
+      {"a real size stays", "72", 72},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    TScratch Dir;
+    WriteBytes(Dir.Host("l.xml"), Element("<font size=" + R.Size + " />\r\n"));
+    TextFile F;
+    F.AssignFile(Dir.Name("l.xml"));
+    F.Reset();
+    TCustomTextLabel Back;
+    ASSERT_TRUE(Back.ReadFromOpenXMLFile(F, u""));
+    EXPECT_EQ(Back.Font().Size(), R.Expected);
+  }
+}
+
+// The setter keeps the size to the same bound, so the writer never writes a size the reader would
+// change: a label with a font set too large writes and reads back its bounded size.
+TEST(TCustomTextLabel, FontSizeSetBeyondTheBoundWritesAndReadsBack) {
+  constexpr Integer kMax = TCustomTextLabel::MaxFontSize;
+  struct Row {
+    const char* Name;
+    Integer Size, Expected;
+    const char* Written;
+  };
+  const Row Rows[] = {
+      {"too large", 5000, kMax, " size=4096 "},
+      {"too large, cell height", -5000, -kMax, " size=-4096 "},
+      {"the bound", kMax, kMax, " size=4096 "},
+      {"a real size", 11, 11, " size=11 "},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    TCounted L;
+    TFont Font;
+    Font.SetSize(R.Size);
+    L.Label.SetTxtLblFont(Font);
+    EXPECT_EQ(L.Events, 1);
+    EXPECT_EQ(L.Label.Font().Size(), R.Expected);
+    TScratch Dir;
+    WriteLabels(Dir.Name("l.xml"), {&L.Label}, {u"s"});
+    EXPECT_NE(ReadBytes(Dir.Host("l.xml")).find(R.Written), std::string::npos);
+    TextFile F;
+    F.AssignFile(Dir.Name("l.xml"));
+    F.Reset();
+    TCustomTextLabel Back;
+    ASSERT_TRUE(Back.ReadFromOpenXMLFile(F, u"s"));
+    EXPECT_EQ(Back.Font().Size(), R.Expected);
+  }
+}
+
+// The reported file: a caption at 24000 points. Read, its text is at most MaxFontSize points, so
+// the cell a chart draws is bounded, and drawing it on a small bitmap succeeds.
+TEST(TCustomTextLabel, HugeFontSizeFileIsReadBoundedAndDraws) {
+  TScratch Dir;
+  WriteBytes(Dir.Host("l.xml"), Element("<caption>WM@QHK</caption>\r\n<font size=24000 />\r\n"));
+  TextFile F;
+  F.AssignFile(Dir.Name("l.xml"));
+  F.Reset();
+  TCustomTextLabel L;
+  ASSERT_TRUE(L.ReadFromOpenXMLFile(F, u""));
+  ASSERT_EQ(L.Font().Size(), TCustomTextLabel::MaxFontSize);
+
+  TBitmap B;
+  B.SetSize(64, 32);
+  TCanvas& C = *B.Canvas();
+  C.Font().Assign(&L.Font());
+  // 4096 points at 96 pixels per inch: an em of 5461 pixels; the cell adds the face's leading.
+  const Integer Em = TCustomTextLabel::MaxFontSize * ScreenPixelsPerInch / 72;
+  const Integer H = C.TextHeight(L.Caption()), W = C.TextWidth(L.Caption());
+  EXPECT_GE(H, Em);
+  EXPECT_LE(H, 2 * Em);
+  EXPECT_GT(W, Em);
+  EXPECT_LE(W, 6 * 2 * Em) << "six characters of at most two ems";
+  C.Brush().SetColor(clRed);
+  C.Brush().SetStyle(bsSolid);
+  C.Font().SetColor(clBlue);
+  C.TextOut(32 - W / 2, 16 - H / 2, L.Caption());
+  EXPECT_EQ(C.PenPos().X, 32 - W / 2 + W) << "the whole caption was drawn";
+  Integer Painted = 0;
+  for (Integer Y = 0; Y < 32; ++Y) {
+    for (Integer X = 0; X < 64; ++X) Painted += C.Pixels(X, Y) != clWhite;
+  }
+  EXPECT_EQ(Painted, 64 * 32) << "the cell covers the bitmap";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "vyn/graphics/markers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "vyn/core/errors.h"
@@ -37,26 +39,52 @@ constexpr Byte kLastDigitMark = 209;
 constexpr Integer kMaxMargin = 255;
 constexpr Integer kMarkSide = 7;
 
-// The marks drawn on one canvas, centred on one point; (A, B) below is (X + A, Y + B).
+// How far the points of marks 0..51 lie from the centre, at most, on either axis (mark 37 reaches
+// 8 rows up); a pen of width w paints up to (w - 1) / 2 further on the low side, w / 2 on the high.
+constexpr Int64 kMarkReach = 8;
+// Every raster has at most TBitmap::MaxPixels pixels (the printer's page too), so a mark whose
+// reach meets a raster has all its points within the Integer range, even with the widest pen
+// (half-width below 2^30): the range check below never drops a pixel that could be seen.
+static_assert(TBitmap::MaxPixels + 2 * kMarkReach < (Int64{1} << 30));
+
+bool InIntegerRange(Int64 V) {
+  return V >= std::numeric_limits<Integer>::min() && V <= std::numeric_limits<Integer>::max();
+}
+
+// The marks drawn on one canvas, centred on one point; (A, B) below is (X + A, Y + B), computed in
+// 64 bits. A mark whose reach misses the raster paints nothing (nor calls the canvas to paint),
+// but still sets the brush as its rule says.
 class TMarkPen {
  public:
-  TMarkPen(TCanvas& Canvas, Integer X, Integer Y) : C(Canvas), FX(X), FY(Y) {}
+  TMarkPen(TCanvas& Canvas, Integer X, Integer Y) : C(Canvas), FX(X), FY(Y) {
+    const Int64 Lo = (Int64{C.Pen().Width()} - 1) / 2, Hi = C.Pen().Width() / 2;
+    const auto Meets = [&](Int64 Centre, Integer Size) {
+      return Centre + kMarkReach + Hi >= 0 && Centre - kMarkReach - Lo < Size;
+    };
+    FOn = Meets(FX, C.Width()) && Meets(FY, C.Height()) && InIntegerRange(FX - kMarkReach) &&
+          InIntegerRange(FX + kMarkReach) && InIntegerRange(FY - kMarkReach) &&
+          InIntegerRange(FY + kMarkReach);
+  }
 
   void Line(Integer A1, Integer B1, Integer A2, Integer B2) {
-    C.MoveTo(FX + A1, FY + B1);
-    C.LineTo(FX + A2, FY + B2);
+    if (!FOn) return;
+    C.MoveTo(Px(A1), Py(B1));
+    C.LineTo(Px(A2), Py(B2));
   }
   // MoveTo the first point, LineTo each further one.
   void Path(std::initializer_list<TPoint> Points) {
+    if (!FOn) return;
     const TPoint* P = Points.begin();
-    C.MoveTo(FX + P->X, FY + P->Y);
-    for (++P; P != Points.end(); ++P) C.LineTo(FX + P->X, FY + P->Y);
+    C.MoveTo(Px(P->X), Py(P->Y));
+    for (++P; P != Points.end(); ++P) C.LineTo(Px(P->X), Py(P->Y));
   }
   // The square outline of half-side H: path (-H, -H)-(-H, H)-(H, H)-(H, -H)-(-H, -H).
   void Square(Integer H) { Path({{-H, -H}, {-H, H}, {H, H}, {H, -H}, {-H, -H}}); }
   // The diamond outline of half-diagonal 3: path (-3, 0)-(0, 3)-(3, 0)-(0, -3)-(-3, 0).
   void Diamond() { Path({{-3, 0}, {0, 3}, {3, 0}, {0, -3}, {-3, 0}}); }
-  void Pixel(Integer A, Integer B) { C.SetPixels(FX + A, FY + B, C.Pen().Color()); }
+  void Pixel(Integer A, Integer B) {
+    if (FOn) C.SetPixels(Px(A), Py(B), C.Pen().Color());
+  }
   void Pattern(const TDotPattern& P) {
     for (Integer Row = 0; Row < 7; ++Row) {
       const Byte Bits = P.Rows[Row];
@@ -69,15 +97,16 @@ class TMarkPen {
 
   // The figures, drawn with the brush as it is ...
   void Rectangle(Integer A1, Integer B1, Integer A2, Integer B2) {
-    C.Rectangle(FX + A1, FY + B1, FX + A2, FY + B2);
+    if (FOn) C.Rectangle(Px(A1), Py(B1), Px(A2), Py(B2));
   }
   void Ellipse(Integer A1, Integer B1, Integer A2, Integer B2) {
-    C.Ellipse(FX + A1, FY + B1, FX + A2, FY + B2);
+    if (FOn) C.Ellipse(Px(A1), Py(B1), Px(A2), Py(B2));
   }
   void Polygon(std::initializer_list<TPoint> Points) {
+    if (!FOn) return;
     std::vector<TPoint> V;
     V.reserve(Points.size());
-    for (const TPoint& P : Points) V.push_back({FX + P.X, FY + P.Y});
+    for (const TPoint& P : Points) V.push_back({Px(P.X), Py(P.Y)});
     C.Polygon(V);
   }
   // ... filled: the brush takes the pen colour (its style stays) ...
@@ -91,8 +120,13 @@ class TMarkPen {
   }
 
  private:
+  // The point's coordinates; only called when FOn, so within the Integer range.
+  Integer Px(Integer A) const { return static_cast<Integer>(FX + A); }
+  Integer Py(Integer B) const { return static_cast<Integer>(FY + B); }
+
   TCanvas& C;
-  Integer FX, FY;
+  Int64 FX, FY;
+  bool FOn = false;
 };
 
 // Marks 0..51. On the printer the pixel patterns become lines.
@@ -214,11 +248,96 @@ void DrawCharacter(TCanvas& C, Byte Mark, Integer X, Integer Y) {
                           ? static_cast<char16_t>(u'0' + (Mark - kDigitMarks))
                           : static_cast<char16_t>(Mark);
   const String Text(1, Ch);
-  const Integer W = C.TextWidth(Text), H = C.TextHeight(Text);
+  const Int64 W = C.TextWidth(Text), H = C.TextHeight(Text);
   C.Font().SetColor(C.Pen().Color());
   C.Brush().SetStyle(bsClear);
-  C.TextOut(X - W / 2, Y - H / 2, Text);
+  // A cell that would start beyond the Integer range ends before column (row) -1, since the cell
+  // is less than 2^31 pixels wide (high): it lies wholly off every raster.
+  const Int64 Left = X - W / 2, Top = Y - H / 2;
+  if (!InIntegerRange(Left) || !InIntegerRange(Top)) return;
+  C.TextOut(static_cast<Integer>(Left), static_cast<Integer>(Top), Text);
 }
+
+// A path of horizontal and vertical lines whose points may lie a little beyond the Integer range
+// (as the rings of a frame around a rectangle at the limits do), drawn exactly as the canvas would
+// draw it with unbounded coordinates, within any raster:
+// - a line along a row or column beyond the range, and the pixels of a line at or beyond the
+//   range's ends, lie off every raster even with the widest pen (half-width below 2^30, rasters
+//   below 2^30 pixels a side, see kMarkReach): they are left out;
+// - the dash pattern runs on as along the whole path: a line whose first pixels are left out
+//   starts on the canvas at the end of the range with the pattern advanced by the pixels left
+//   out. That advance is made by a detour along the line across it at the end of the range,
+//   which lies off every raster too.
+class TAxisPath {
+ public:
+  explicit TAxisPath(TCanvas& Canvas) : C(Canvas) {
+    const TPenStyle S = C.Pen().Style();
+    // 24 pixels times the width is a whole number of each dash pattern (canvas.h: 24, 6, 24, 24).
+    if (S >= psDash && S <= psDashDotDot) FPeriod = 24 * Int64{C.Pen().Width()};
+  }
+
+  void MoveTo(Int64 X, Int64 Y) {
+    FX = X, FY = Y;
+    FSteps = 0;
+    FOnCanvas = false;
+  }
+
+  // A line to (X, Y) from the current point; one of the coordinates must stay.
+  void LineTo(Int64 X, Int64 Y) {
+    const Int64 N = std::max(std::abs(X - FX), std::abs(Y - FY));
+    if (N == 0) return;
+    const bool Vertical = X == FX;
+    const Int64 Fixed = Vertical ? FX : FY, From = Vertical ? FY : FX, To = Vertical ? Y : X;
+    const Int64 Step = To > From ? 1 : -1;
+    // The pixels From, From + Step, ..., To - Step; those before the first one in range are left
+    // out, and so are those from the end of the range on.
+    const Int64 Skip = std::max<Int64>(0, Step > 0 ? kMin - From : From - kMax);
+    const Int64 End = std::clamp(To, kMin, kMax);
+    const bool Drawn = InIntegerRange(Fixed) && Skip < N;
+    if (Drawn) {
+      const Int64 Start = From + Step * Skip;
+      if (!FOnCanvas || Skip > 0) Reach(Vertical, Fixed, Start, FSteps + Skip);
+      Vertical ? C.LineTo(Int(Fixed), Int(End)) : C.LineTo(Int(End), Int(Fixed));
+    }
+    FSteps = (FSteps + N) % FPeriod;
+    FX = X, FY = Y;
+    FOnCanvas = Drawn && End == To;
+  }
+
+ private:
+  static constexpr Int64 kMin = std::numeric_limits<Integer>::min();
+  static constexpr Int64 kMax = std::numeric_limits<Integer>::max();
+  static Integer Int(Int64 V) { return static_cast<Integer>(V); }
+
+  // Puts the canvas's pen on the point Start of the line at Fixed with the pattern Steps pixels
+  // on. Steps that are not a whole number of patterns are walked across the line, back and forth
+  // as often as the range needs; that happens only where Start is at an end of the range.
+  void Reach(bool Vertical, Int64 Fixed, Int64 Start, Int64 Steps) {
+    const auto Across = [&](Int64 A) {
+      Vertical ? C.LineTo(Int(A), Int(Start)) : C.LineTo(Int(Start), Int(A));
+    };
+    Int64 K = Steps % FPeriod;
+    const Int64 Dir = Fixed >= 0 ? -1 : 1;
+    const Int64 Room = Dir < 0 ? Fixed - kMin : kMax - Fixed;
+    // The first leg leaves an even number of steps for the round trips.
+    const Int64 First = K <= Room ? K : (K - Room) % 2 == 0 ? Room : Room - 1;
+    const Int64 A0 = Fixed + Dir * First;
+    Vertical ? C.MoveTo(Int(A0), Int(Start)) : C.MoveTo(Int(Start), Int(A0));
+    Across(Fixed);
+    for (K -= First; K > 0;) {
+      const Int64 M = std::min(K / 2, Room);
+      Across(Fixed + Dir * M);
+      Across(Fixed);
+      K -= 2 * M;
+    }
+  }
+
+  TCanvas& C;
+  Int64 FPeriod = 1;  // 1 for an unstyled pen: the pattern never matters
+  Int64 FX = 0, FY = 0;
+  Int64 FSteps = 0;        // pixels of the path since MoveTo, modulo FPeriod
+  bool FOnCanvas = false;  // whether the canvas's pen stands at (FX, FY), the pattern FSteps on
+};
 
 }  // namespace
 
@@ -285,23 +404,26 @@ void DrawFrame(TCanvas* Canvas, TFrameStyle Style, Integer Left, Integer Top, In
     default:
       return;  // fsNone and values outside the enumeration
   }
+  // The rings reach a pixel beyond the rectangle's corners: computed in 64 bits.
   TCanvas& C = *Canvas;
+  TAxisPath P(C);
+  const Int64 L = Left, T = Top, R = Right, B = Bottom;
   C.Pen().SetColor(Ring[0]);
-  C.MoveTo(Left, Bottom);
-  C.LineTo(Left, Top);
-  C.LineTo(Right + 1, Top);
-  C.MoveTo(Right, Top + 1);
+  P.MoveTo(L, B);
+  P.LineTo(L, T);
+  P.LineTo(R + 1, T);
+  P.MoveTo(R, T + 1);
   C.Pen().SetColor(Ring[1]);
-  C.LineTo(Right, Bottom);
-  C.LineTo(Left - 1, Bottom);
+  P.LineTo(R, B);
+  P.LineTo(L - 1, B);
   C.Pen().SetColor(Ring[2]);
-  C.MoveTo(Left + 1, Bottom - 1);
-  C.LineTo(Left + 1, Top + 1);
-  C.LineTo(Right, Top + 1);
-  C.MoveTo(Right - 1, Top + 2);
+  P.MoveTo(L + 1, B - 1);
+  P.LineTo(L + 1, T + 1);
+  P.LineTo(R, T + 1);
+  P.MoveTo(R - 1, T + 2);
   C.Pen().SetColor(Ring[3]);
-  C.LineTo(Right - 1, Bottom - 1);
-  C.LineTo(Left, Bottom - 1);
+  P.LineTo(R - 1, B - 1);
+  P.LineTo(L, B - 1);
 }
 
 void PrintBitmap(const TBitmap* Bitmap, Integer X, Integer Y) {

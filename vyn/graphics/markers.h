@@ -44,6 +44,12 @@ namespace vyn {
 // the printer's resolution: the pluses and crosses as two lines that begin one pixel before
 // the pattern's first pixel (mark 3: from x - 4 to x + 3, from y - 4 to y + 3), each dot of the
 // checkerboard as a square of the pen's width; and the lines of the X 25 end one pixel sooner.
+// Any centre may be given: a mark's points are computed in 64 bits, and it paints exactly the
+// pixels of the raster that it paints with unbounded coordinates (clipped at the raster's edges).
+// Marks 0..51 reach at most 8 pixels from the centre, widened by the pen; one whose reach misses
+// the raster calls no drawing of the canvas but sets the brush as above. A character mark whose
+// cell would start beyond the Integer range is not drawn (such a cell lies wholly left of or above
+// the raster) but sets the font colour and the brush as above.
 VYN_API void DrawMarkOnCanvas(TCanvas* Canvas, Byte Mark, Integer X, Integer Y);
 
 // A new bitmap of side 2 * Margin + 7 (Margin kept to 0..255) filled with BackColor, with mark
@@ -70,6 +76,9 @@ VYN_API void DrawRectangle(TCanvas* Canvas, Integer Left, Integer Top, Integer R
 //               drawn in that order (outer top-left first). In each ring the top-right corner
 //               pixel takes the top-left colour and the bottom-left one the bottom-right colour.
 // The pen colour is left at the last colour used. Any other style value draws nothing.
+// The rings reach one pixel beyond the rectangle's corners, which may lie beyond the Integer
+// range: they are computed in 64 bits and paint exactly the raster's pixels that they paint with
+// unbounded coordinates, dash patterns included.
 VYN_API void DrawFrame(TCanvas* Canvas, TFrameStyle Style, Integer Left, Integer Top, Integer Right,
                        Integer Bottom, TColor Color1, TColor Color2, TColor Color3, TColor Color4,
                        TColor Color5);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <limits>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -40,26 +40,37 @@ struct TMarkup {
   char16_t Char;
   std::u16string_view Entity;
 };
-// The characters escaped in every text of the element; the double quote only where the text stands
-// in quotes (the font name).
+// The references the reader decodes in every text of the element; the double quote only where the
+// text stands in quotes (the font name).
 constexpr TMarkup kMarkup[] = {{u'&', u"&amp;"}, {u'<', u"&lt;"}, {u'>', u"&gt;"}};
 constexpr TMarkup kQuote = {u'"', u"&quot;"};
 
-// Text with the markup characters written as their entities (and the double quote, when Quoted).
+// Whether Rest begins with a reference that UnescapeMarkup decodes.
+bool StartsReference(std::u16string_view Rest, bool Quoted) {
+  return std::any_of(std::begin(kMarkup), std::end(kMarkup),
+                     [Rest](const TMarkup& M) { return Rest.starts_with(M.Entity); }) ||
+         (Quoted && Rest.starts_with(kQuote.Entity));
+}
+
+// Text written so that the element reads it back as it is: "<" and ">" (and the double quote, when
+// Quoted) as their references, and "&" as "&amp;" only where it begins a reference; every other
+// character, "&" included, stands as it is. UnescapeMarkup gives Text back: its one pass from the
+// left never meets a reference that was not written as one.
 String EscapeMarkup(std::u16string_view Text, bool Quoted) {
   String Out;
   Out.reserve(Text.size());
-  for (const char16_t C : Text) {
-    std::u16string_view Entity;
-    for (const TMarkup& M : kMarkup) {
-      if (C == M.Char) Entity = M.Entity;
-    }
-    if (Quoted && C == kQuote.Char) Entity = kQuote.Entity;
-    if (Entity.empty()) {
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    const char16_t C = Text[I];
+    const bool Escaped = C == u'&' ? StartsReference(Text.substr(I), Quoted)
+                                   : C == u'<' || C == u'>' || (Quoted && C == kQuote.Char);
+    if (!Escaped) {
       Out.push_back(C);
-    } else {
-      Out.append(Entity);
+      continue;
     }
+    for (const TMarkup& M : kMarkup) {
+      if (C == M.Char) Out.append(M.Entity);
+    }
+    if (C == kQuote.Char) Out.append(kQuote.Entity);
   }
   return Out;
 }
@@ -158,12 +169,12 @@ TFontStyles StylesOf(const String& List) {
   return Styles;
 }
 
-// Whether a font of Points points has a pixel height at PixelsPerInch that an Integer holds with
-// room to spare for the font's rounding and sign changes.
-bool SizeFits(Integer Points, Integer PixelsPerInch) {
-  constexpr Int64 kLimit = std::numeric_limits<Integer>::max() / 2;
-  const Int64 Pixels = static_cast<Int64>(Points) * PixelsPerInch / 72;
-  return Pixels > -kLimit && Pixels < kLimit;
+// Keeps the size of F to -MaxFontSize..MaxFontSize points (its sign, and so whether it is an em
+// size or a cell height, stays).
+void BoundFontSize(TFont& F) {
+  constexpr Integer kMax = TCustomTextLabel::MaxFontSize;
+  const Integer Size = F.Size();
+  if (Size < -kMax || Size > kMax) F.SetSize(std::clamp(Size, -kMax, kMax));
 }
 
 // ---- Reading ----------------------------------------------------------------------------------
@@ -315,6 +326,7 @@ void TCustomTextLabel::SetTxtLblMode(TTxtLblMode Value) {
 
 void TCustomTextLabel::SetTxtLblFont(const TFont& Value) {
   FFont.Assign(&Value);
+  BoundFontSize(FFont);
   Changed();
 }
 
@@ -437,7 +449,7 @@ void TCustomTextLabel::ApplyTag(const String& Name, const String& Attributes,
     const String FontName = UnescapeMarkup(Attr(u"name"), true);
     if (!FontName.empty()) FFont.SetName(FontName);
     const Integer Size = detail::ScanDecimalString(Attr(u"size"));
-    if (Size != 0 && SizeFits(Size, FFont.PixelsPerInch())) FFont.SetSize(Size);
+    if (Size != 0) FFont.SetSize(std::clamp(Size, -MaxFontSize, MaxFontSize));
     FFont.SetColor(HexValue(Attr(u"color")));
     FFont.SetStyle(StylesOf(Attr(u"style")));
   }

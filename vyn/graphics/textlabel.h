@@ -46,12 +46,21 @@
 // are the xmlFontStyle names of the styles set, in the order bold, italic, underline, strike-out,
 // one blank apart. Enumerations are written by their names in nametables.h.
 //
-// Markup characters. In the caption "&", "<" and ">" are written as "&amp;", "&lt;" and "&gt;",
-// and reading decodes exactly these three, from left to right in one pass ("&amp;lt;" gives
-// "&lt;"); a caption without them is written as it stands. The font name is written the same way
-// and also has its double quote written as "&quot;" (decoded in the name only), so that any name
-// stays inside its quotes. The identifier is written as given: one holding a double quote or a
-// line break is written but cannot be found again.
+// Markup characters. The caption is written so that the element reads as it stands: "<" and ">"
+// are written as "&lt;" and "&gt;" (a raw ">" would end the caption early), and "&" is written as
+// "&amp;" only where it begins one of the three references the reader decodes ("&amp;", "&lt;",
+// "&gt;"); every other "&" stands as it is, so "R&D" is written R&D. Reading decodes exactly these
+// three, from left to right in one pass ("&amp;lt;" gives "&lt;"), so every caption reads back as
+// it was written, and files that wrote every "&" as "&amp;" read as before. The font name is
+// written by the same rule with the double quote added: it is written as "&quot;", and "&" also
+// where it begins "&quot;" (decoded in the name only), so that any name stays inside its quotes.
+// The identifier is written as given: one holding a double quote or a line break is written but
+// cannot be found again.
+//
+// Font sizes. A label's font size is kept to -MaxFontSize..MaxFontSize points, far above any size
+// a chart shows, so that a file cannot make the label's text cost more memory or time than such
+// a size does: SetTxtLblFont and reading take a size beyond as the nearest end of that range. So
+// the writer never writes a size that the reader would change.
 #pragma once
 
 #include "vyn/core/changenotify.h"
@@ -69,6 +78,9 @@ class VYN_API TCustomTextLabel : public TChangeNotifier<TPersistent> {
   // The layers a label may be placed on through SetTxtLblLayer.
   static constexpr Integer MinLayer = 1;
   static constexpr Integer MaxLayer = 16;
+  // The largest font size of a label, in points (5461 pixels at the screen's 96 pixels per
+  // inch); negative sizes (cell heights) are kept to -MaxFontSize.
+  static constexpr Integer MaxFontSize = 4096;
 
   // A label at (100, 10) on layer 1, no shadow offset, gray shadow ($808080), centred and aligned
   // to the bottom, attached to nothing, silver background ($C0C0C0), black border, opaque,
@@ -121,7 +133,7 @@ class VYN_API TCustomTextLabel : public TChangeNotifier<TPersistent> {
   // A value outside TTxtLblMode is ignored (nothing is notified).
   void SetTxtLblMode(TTxtLblMode Value);
   // Copies the name, style, colour and size of Value into the label's own font (TFont::Assign;
-  // the label's font keeps its resolution).
+  // the label's font keeps its resolution), its size kept to -MaxFontSize..MaxFontSize points.
   void SetTxtLblFont(const TFont& Value);
   // Stores Value with every character below code 32 other than the line feed replaced by a
   // blank: u"a\tb\nc" is stored as u"a b\nc".
@@ -157,10 +169,10 @@ class VYN_API TCustomTextLabel : public TChangeNotifier<TPersistent> {
   //   alignment    horiz in xmlAlignment, vert in xmlVerticalAlignment
   //   attachmode   val in xmlTxtLblAttachMode    style       val in xmlTxtLblMode
   //   caption      the content with &amp; &lt; &gt; decoded and nothing else changed
-  //   font         name (&quot; decoded too) and size in points when given (not empty, not 0,
-  //                and a size whose height in pixels fits an Integer); color as hexadecimal and
-  //                style as the xmlFontStyle names it lists always (unknown names are skipped,
-  //                so the empty list is no style)
+  //   font         name (&quot; decoded too) and size in points when given (not empty, not 0;
+  //                kept to -MaxFontSize..MaxFontSize); color as hexadecimal and style as the
+  //                xmlFontStyle names it lists always (unknown names are skipped, so the empty
+  //                list is no style)
   //   /custtextlbl the end of the element
   // and every other tag is skipped with its content (a comment "<!-- -->" is such a tag, so it
   // takes the tag after it as its content). Names of the enumerations must match exactly (case
