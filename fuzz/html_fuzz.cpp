@@ -1,7 +1,8 @@
 // Outside text through the HTML unit: Convert agrees with a plain character-by-character reading
 // of the tag rules, a handler that keeps every tag gives the template back, URLDecode agrees with
 // a plain reading of its step and undoes URLEncode, ResolveHTMLEntities never lengthens a text and
-// undoes MakeStringHTMLCompatible, and the page functions keep to their input.
+// undoes MakeStringHTMLCompatible, and the page functions keep to their input: the body is found
+// past any comment and script, and the text of well-formed UTF-16 is well-formed UTF-16.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,6 +55,24 @@ String ReferenceDecodeStep(const String& T) {
   return Out;
 }
 
+// T without the characters C.
+String Without(String T, std::u16string_view C) {
+  std::erase_if(T, [C](char16_t X) { return C.find(X) != std::u16string_view::npos; });
+  return T;
+}
+
+// No surrogate without its partner.
+bool WellFormed(const String& T) {
+  for (std::size_t I = 0; I < T.size(); ++I) {
+    if (T[I] >= 0xDC00 && T[I] <= 0xDFFF) return false;
+    if (T[I] >= 0xD800 && T[I] <= 0xDBFF) {
+      if (I + 1 >= T.size() || T[I + 1] < 0xDC00 || T[I + 1] > 0xDFFF) return false;
+      ++I;
+    }
+  }
+  return true;
+}
+
 bool HasPercentCode(const String& T) {
   for (std::size_t I = 0; I + 2 < T.size(); ++I) {
     if (T[I] == u'%' && vyn::IsHexChar(T[I + 1]) && vyn::IsHexChar(T[I + 2])) return true;
@@ -95,7 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
   const String Body = ExtractHTMLBody(Text);
   Check(Text.find(Body) != String::npos, "ExtractHTMLBody gave text that is not in the page");
+  // Nothing in a comment or a script, however it reads, is taken for the body's tags; a body
+  // without markup comes back whole.
+  const String NoCommentEnd = Without(Text, u"->");
+  Check(ExtractHTMLBody(u"<!--" + NoCommentEnd + u"--><body>x</body>") == u"x",
+        "ExtractHTMLBody looked inside a comment");
+  const String NoMarkup = Without(Text, u"<");
+  Check(ExtractHTMLBody(u"<script>" + NoMarkup + u"</script><body>x</body>") == u"x",
+        "ExtractHTMLBody looked inside a script");
+  Check(ExtractHTMLBody(u"<body>" + NoMarkup + u"</body>") == NoMarkup,
+        "ExtractHTMLBody did not give a body without markup whole");
   const String Plain = ConvertHTMLBodyToText(Text, u'\n');
+  Check(WellFormed(Plain), "ConvertHTMLBodyToText made an unpaired surrogate");
   Check(Plain.find(u'<') == String::npos || Text.find(u'<') != String::npos ||
             Text.find(u'&') != String::npos,
         "ConvertHTMLBodyToText made a < from nothing");

@@ -121,6 +121,11 @@ TEST(ResolveHTMLEntities, ReplacesEveryEntityInOnePass) {
       {"broken entity before a good one", u"&am&amp;", u"&am&"},
       {"ampersand at the end", u"x&", u"x&"},
       {"pair from a numeric entity", u"[&#128512;]", u"[\U0001F600]"},
+      // The browser's reading (HTML5 names, legacy names without ";", 128..159 as Windows-1252)
+      // belongs to the text conversion only.
+      {"HTML5-only name stays", u"I&rsquo;ll", u"I&rsquo;ll"},
+      {"C1 code stays a control", u"&#150;", u"\u0096"},
+      {"legacy name without ; stays", u"&copy2019", u"&copy2019"},
       {"no entity", u"plain text", u"plain text"},
       {"empty", u"", u""},
   };

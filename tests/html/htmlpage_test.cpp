@@ -64,6 +64,19 @@ TEST(ExtractHTMLBody, CutsOutTheBody) {
       {"self-closing form", u"a<body/>b</body>", u"b"},
       {"start tag not closed", u"a<body class=x", u""},
       {"first body end tag", u"<body>a</body>b</body>", u"a"},
+      {"body tags in a comment", u"<!-- <body>old</body> --><body>real</body>", u"real"},
+      {"end tag in a comment", u"<body>A<!-- </body> -->B</body>", u"A<!-- </body> -->B"},
+      {"start tag in a head script",
+       u"<head><script>var s=\"<body>\";</script></head><body>x</body>", u"x"},
+      {"end tag in a body script", u"<body>a<script>w('</body>')</script>b</body>c",
+       u"a<script>w('</body>')</script>b"},
+      {"start tag in a style", u"<STYLE media=x>/* <body> */</style ><body>x</body>", u"x"},
+      {"empty comment hides nothing", u"<!--><body>x</body>", u"x"},
+      {"empty comment with a dash", u"<!---><body>x</body>", u"x"},
+      {"comment closed by --!>", u"<!-- <body>a --!><body>x</body>", u"x"},
+      {"unclosed comment hides the end tag", u"<body>a<!-- </body>", u"a<!-- </body>"},
+      {"unclosed script hides the end tag", u"<body>a<script></body>", u"a<script></body>"},
+      {"scripts is no script", u"<scripts><body>x</body>", u"x"},
       {"empty", u"", u""},
   };
   for (const Row& R : Rows) {
@@ -114,6 +127,90 @@ TEST(ConvertHTMLBodyToText, ShowsWhatAReaderSees) {
       {"quoted > in an attribute", u"<a title=\"x>y\">link</a>", u"link"},
       {"apostrophe in an unquoted value", u"<a title=it's>x</a>'", u"x'"},
       {"empty", u"", u""},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    EXPECT_EQ(U8(ConvertHTMLBodyToText(R.Body, 0)), U8(R.Expected));
+  }
+}
+
+// Expected characters from the HTML standard's reference list and its numeric rules.
+TEST(ConvertHTMLBodyToText, ReadsCharacterReferencesAsBrowsersDo) {
+  struct Row {
+    const char* Name;
+    const char16_t* Body;
+    const char16_t* Expected;
+  };
+  const Row Rows[] = {
+      {"names beyond Latin-1", u"I&rsquo;ll 2008&ndash;2019", u"I\u2019ll 2008\u20132019"},
+      {"first and last names of the list", u"&AElig;&zwnj;", u"\u00C6\u200C"},
+      {"two code points", u"&NotEqualTilde;", u"\u2242\u0338"},
+      {"beyond U+FFFF", u"&Afr;", u"\U0001D504"},
+      {"longest name", u"&CounterClockwiseContourIntegral;", u"\u2233"},
+      {"legacy names without ;", u"&copy2019 &amp &ltx", u"\u00A92019 & <x"},
+      {"legacy capitals", u"&AMP; &COPY", u"& \u00A9"},
+      {"longest legacy name at the start", u"&notit; &notin;", u"\u00ACit; \u2209"},
+      {"other names need their ;", u"&rsquo x &hellip", u"&rsquo x &hellip"},
+      {"names keep their case", u"&Amp; &RSQUO;", u"&Amp; &RSQUO;"},
+      {"unknown names stay", u"&bogus; &; & x", u"&bogus; &; & x"},
+      {"name longer than any", u"&CounterClockwiseContourIntegralX;",
+       u"&CounterClockwiseContourIntegralX;"},
+      {"128..159 as Windows-1252", u"&#150; &#x80; &#153; &#X9f;", u"\u2013 \u20AC \u2122 \u0178"},
+      {"codes Windows-1252 leaves undefined", u"&#129;&#x8D;", u"\u0081\u008D"},
+      {"just outside 128..159", u"&#127;&#160;", u"\u007F\u00A0"},
+      {"invalid numbers give U+FFFD", u"&#0;&#xD800;&#xDFFF;&#x110000;&#99999999999999;",
+       u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"largest code point", u"&#x10FFFF;", u"\U0010FFFF"},
+      {"numbers without ;", u"&#65B &#x41g", u"AB Ag"},
+      {"no digits, no reference", u"&#; &#x; &#", u"&#; &#x; &#"},
+      {"referenced white space collapses", u"a&#32;&#32;b&#10; c&Tab;", u"a b c"},
+      {"referenced no-break space stays", u"a&nbsp;&#160;b", u"a\u00A0\u00A0b"},
+      {"referenced line end in pre", u"<pre>a&#10;&NewLine;b</pre>", u"a\r\n\r\nb\r\n"},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    EXPECT_EQ(U8(ConvertHTMLBodyToText(R.Body, 0)), U8(R.Expected));
+  }
+}
+
+TEST(ConvertHTMLBodyToText, EndsCommentsAsBrowsersDo) {
+  struct Row {
+    const char* Name;
+    const char16_t* Body;
+    const char16_t* Expected;
+  };
+  const Row Rows[] = {
+      {"empty comment <!-->", u"a<!-->b<p>c", u"ab\r\nc"},
+      {"empty comment <!--->", u"a<!--->b", u"ab"},
+      {"<!----> is empty too", u"a<!---->b", u"ab"},
+      {"closed by --!>", u"a<!-- x --!>b", u"ab"},
+      {"more dashes before >", u"a<!-- x --->b", u"ab"},
+      {"-- > does not close", u"a<!-- -- >b -->c", u"ac"},
+      {"> alone does not close", u"a<!-- x > y -->b", u"ab"},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    EXPECT_EQ(U8(ConvertHTMLBodyToText(R.Body, 0)), U8(R.Expected));
+  }
+}
+
+TEST(ConvertHTMLBodyToText, DropsTheLineEndAfterThePreStartTag) {
+  struct Row {
+    const char* Name;
+    const char16_t* Body;
+    const char16_t* Expected;
+  };
+  const Row Rows[] = {
+      {"LF", u"<pre>\nx</pre>", u"x\r\n"},
+      {"CR LF", u"<pre>\r\nx</pre>", u"x\r\n"},
+      {"CR", u"<pre>\rx</pre>", u"x\r\n"},
+      {"only the first", u"<pre>\n\nx</pre>", u"\r\nx\r\n"},
+      {"with attributes", u"<PRE class=\"a>b\">\nx</pre>", u"x\r\n"},
+      {"not after other text", u"<pre>a\nb\n</pre>", u"a\r\nb\r\n"},
+      {"not after a tag inside", u"<pre><b>\nx</b></pre>", u"\r\nx\r\n"},
+      {"not after the end tag", u"<pre>a</pre>\nb", u"a\r\nb"},
+      {"referenced LF", u"<pre>&#10;x</pre>", u"x\r\n"},
+      {"referenced CR is a blank", u"<pre>&#13;&lt;x</pre>", u" <x\r\n"},
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Name);

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vyn/platform/exceptions.h"
@@ -232,6 +233,29 @@ TEST(THtmlProducer, ConvertedHTMLAsStreamHoldsThePageAsUtf8) {
   TStringStream* T = P.ConvertedHTMLAsStream();
   EXPECT_EQ(U8(T->DataString()), "new");
   EXPECT_EQ(T->Position(), 0);
+}
+
+// The page stream holds UTF-8 and the stream reader takes bytes: the header's way of reading
+// UTF-8 gives the page back, ReadTemplateFromStream does not.
+TEST(THtmlProducer, PageStreamReadsBackAsTheHeaderSays) {
+  THtmlProducer P(nullptr);
+  P.SetTemplate(u"caf\u00E9 \u20AC <#x>");
+  P.Convert();
+  TStringStream* S = P.ConvertedHTMLAsStream();
+
+  THtmlProducer ByBytes(nullptr);
+  ByBytes.ReadTemplateFromStream(*S);
+  EXPECT_EQ(U8(ByBytes.Template()), U8(u"caf\u00C3\u00A9 \u00E2\u0082\u00AC <#x>"));
+
+  S->SetPosition(5);
+  TMemoryStream Bytes;
+  Bytes.LoadFromStream(*S);
+  THtmlProducer ByUtf8(nullptr);
+  ByUtf8.SetTemplate(Utf8ToString(std::string_view(reinterpret_cast<const char*>(Bytes.Memory()),
+                                                   static_cast<std::size_t>(Bytes.Size()))));
+  EXPECT_EQ(U8(ByUtf8.Template()), U8(P.ConvertedHTML()));
+  ByUtf8.SetTemplate(S->DataString());
+  EXPECT_EQ(U8(ByUtf8.Template()), U8(P.ConvertedHTML()));
 }
 
 TEST(THtmlProducer, WriteConvertedHTMLToFileWritesThePageExactly) {

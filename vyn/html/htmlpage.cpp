@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "vyn/html/detail/entity.h"
 #include "vyn/html/entities.h"
@@ -20,7 +21,7 @@ constexpr std::size_t npos = u16string_view::npos;
 constexpr u16string_view kLineEnd = u"\r\n";
 constexpr u16string_view kDefaultCharSet = u"utf-8";
 constexpr u16string_view kCommentOpen = u"<!--";
-constexpr u16string_view kCommentClose = u"-->";
+constexpr u16string_view kCommentDashes = u"--";
 constexpr char16_t kTagOpen = u'<';
 constexpr char16_t kTagClose = u'>';
 constexpr char16_t kSlash = u'/';
@@ -94,6 +95,68 @@ std::size_t FindTag(u16string_view Text, std::size_t From, u16string_view Name, 
     if (C == kTagClose || IsWhite(C) || (!EndTag && C == kSlash)) return I;
   }
   return npos;
+}
+
+// The position just after the comment that starts at At ("<!--"), or the text's end. As in
+// browsers, "<!-->" and "<!--->" are whole (empty) comments, and "--!>" ends one as "-->" does.
+std::size_t CommentEnd(u16string_view Text, std::size_t At) {
+  const std::size_t Inner = At + kCommentOpen.size();
+  if (Text.substr(Inner, 1) == u">") return Inner + 1;
+  if (Text.substr(Inner, 2) == u"->") return Inner + 2;
+  for (std::size_t I = Text.find(kCommentDashes, Inner); I != npos;
+       I = Text.find(kCommentDashes, I + 1)) {
+    const u16string_view After = Text.substr(I + kCommentDashes.size(), 2);
+    if (After.substr(0, 1) == u">") return I + 3;
+    if (After == u"!>") return I + 4;
+  }
+  return Text.size();
+}
+
+// The elements whose content is not HTML and is not shown: everything up to their end tag.
+bool IsHiddenRawText(const String& Name) {
+  return Name == u"script" || Name == u"style";
+}
+
+// The position just after the end tag of the raw-text element Name whose start tag ends at From,
+// or the text's end when it has none.
+std::size_t RawTextEnd(u16string_view Text, std::size_t From, const String& Name) {
+  const std::size_t Close = FindTag(Text, From, Name, true);
+  return Close == npos ? Text.size() : TagEnd(Text, Close + 2);
+}
+
+// The position of the first body start tag (EndTag false) or end tag at or after From that is
+// not inside a comment, a script or a style element, as FindTag tells tags apart. npos if none.
+std::size_t FindBodyTag(u16string_view Text, std::size_t From, bool EndTag) {
+  const std::size_t N = Text.size();
+  String Name;
+  std::size_t I = Text.find(kTagOpen, From);
+  while (I != npos && I + 1 < N) {
+    if (Text.substr(I, kCommentOpen.size()) == kCommentOpen) {
+      I = Text.find(kTagOpen, CommentEnd(Text, I));
+      continue;
+    }
+    const bool IsEnd = Text[I + 1] == kSlash;
+    const std::size_t NameAt = I + (IsEnd ? 2 : 1);
+    const std::size_t After = NameAt + ReadTagName(Text, NameAt, Name);
+    const bool Delimited = After < N && (Text[After] == kTagClose || IsWhite(Text[After]) ||
+                                         (!IsEnd && Text[After] == kSlash));
+    if (Delimited && IsEnd == EndTag && Name == u"body") return I;
+    if (Delimited && !IsEnd && IsHiddenRawText(Name)) {
+      I = Text.find(kTagOpen, RawTextEnd(Text, TagEnd(Text, After), Name));
+      continue;
+    }
+    I = Text.find(kTagOpen, I + 1);
+  }
+  return npos;
+}
+
+// The position after the line break (CR LF, LF or CR) at At, or At when none stands there.
+std::size_t SkipLineBreak(u16string_view Text, std::size_t At) {
+  if (At < Text.size() && Text[At] == kLF) return At + 1;
+  if (At < Text.size() && Text[At] == kCR) {
+    return At + 1 < Text.size() && Text[At + 1] == kLF ? At + 2 : At + 1;
+  }
+  return At;
 }
 
 // Collects the visible text of ConvertHTMLBodyToText.
@@ -194,9 +257,9 @@ String DefaultHTMLFoot(bool CloseBody) {
 
 String ExtractHTMLBody(const String& Page) {
   const u16string_view Text = Page;
-  std::size_t Start = FindTag(Text, 0, u"body", false);
+  std::size_t Start = FindBodyTag(Text, 0, false);
   Start = Start == npos ? 0 : TagEnd(Text, Start + 1);
-  const std::size_t End = FindTag(Text, Start, u"body", true);
+  const std::size_t End = FindBodyTag(Text, Start, true);
   return String(Text.substr(Start, End == npos ? npos : End - Start));
 }
 
@@ -205,15 +268,32 @@ String ConvertHTMLBodyToText(const String& Body, WideChar LineBreak) {
   const std::size_t N = Text.size();
   TTextWriter Out(LineBreak);
   std::size_t PreDepth = 0;
+  // A character of the text, written or referenced, that is not a line end of the source: white
+  // space collapses outside pre; inside it a referenced LF breaks the line and a referenced CR is
+  // a blank, as browsers show them.
+  const auto Put = [&Out, &PreDepth](char32_t Code) {
+    if (PreDepth > 0 && Code == kLF) {
+      Out.Break();
+    } else if (PreDepth > 0 && Code == kCR) {
+      Out.Char(u' ');
+    } else if (PreDepth == 0 && Code <= 0xFFFF && IsWhite(static_cast<char16_t>(Code))) {
+      Out.Space();
+    } else {
+      Out.Char(Code);
+    }
+  };
   String Name;
+  bool AfterPreStart = false;
   std::size_t I = 0;
   while (I < N) {
     const char16_t C = Text[I];
+    // As in browsers, a line end right after the pre start tag (written or referenced) is not
+    // part of the text.
+    const bool DropLineEnd = std::exchange(AfterPreStart, false);
     if (C == kTagOpen && I + 1 < N) {
       const char16_t Next = Text[I + 1];
       if (Text.substr(I, kCommentOpen.size()) == kCommentOpen) {
-        const std::size_t Close = Text.find(kCommentClose, I + kCommentOpen.size());
-        I = Close == npos ? N : Close + kCommentClose.size();
+        I = CommentEnd(Text, I);
         continue;
       }
       if (Next == u'!' || Next == u'?') {
@@ -226,34 +306,39 @@ String ConvertHTMLBodyToText(const String& Body, WideChar LineBreak) {
       if (NameAt < N && IsLetter(Text[NameAt])) {
         const std::size_t NameEnd = NameAt + ReadTagName(Text, NameAt, Name);
         I = TagEnd(Text, NameEnd);
-        if (!EndTag && (Name == u"script" || Name == u"style")) {
-          const std::size_t Close = FindTag(Text, I, Name, true);
-          I = Close == npos ? N : TagEnd(Text, Close + 2);
+        if (!EndTag && IsHiddenRawText(Name)) {
+          I = RawTextEnd(Text, I, Name);
           continue;
         }
         ApplyTag(Name, EndTag, Out, PreDepth);
+        AfterPreStart = !EndTag && Name == u"pre";
         continue;
       }
     }
     if (C == kAmpersand) {
-      char32_t Code = 0;
-      const std::size_t Length = detail::MatchEntity(Text, I, Code);
+      char32_t First = 0;
+      char32_t Second = 0;
+      const std::size_t Length = detail::MatchTextCharRef(Text, I, First, Second);
       if (Length > 0) {
-        Out.Char(Code);
+        if (!DropLineEnd || First != kLF || Second != 0) {
+          Put(First);
+          if (Second != 0) Put(Second);
+        }
         I += Length;
         continue;
       }
     }
-    if (PreDepth > 0 && (C == kCR || C == kLF)) {
-      Out.Break();
-      I += C == kCR && I + 1 < N && Text[I + 1] == kLF ? 2 : 1;
+    // A line end of the source: CR LF, CR or LF.
+    if (C == kCR || C == kLF) {
+      if (PreDepth > 0 && !DropLineEnd) {
+        Out.Break();
+      } else if (PreDepth == 0) {
+        Out.Space();
+      }
+      I = SkipLineBreak(Text, I);
       continue;
     }
-    if (PreDepth == 0 && IsWhite(C)) {
-      Out.Space();
-    } else {
-      Out.Char(C);
-    }
+    Put(C);
     ++I;
   }
   return Out.Take();

@@ -64,6 +64,15 @@ class VYN_API THtmlProducer : public TComponent {
   // (a stream that cannot go back to position 0 raises EStreamError) and leave the template
   // unchanged, as does memory shortage, which raises EVYNHtmlSupportError "not enough memory for
   // the template" behind the component prefix.
+  // Only text in Latin-1 (U+0000..U+00FF) survives this reading: UTF-8, which
+  // ConvertedHTMLAsStream, TStringStream and the text files write, comes back as one character
+  // per byte ("caf\u00E9" stored as UTF-8 reads as "caf\u00C3\u00A9"). A UTF-8 stream is read
+  // by decoding its bytes and setting the template:
+  //   TMemoryStream Bytes;
+  //   Bytes.LoadFromStream(Stream);        // the whole stream, from its beginning
+  //   Producer.SetTemplate(Utf8ToString(std::string_view(
+  //       reinterpret_cast<const char*>(Bytes.Memory()), static_cast<std::size_t>(Bytes.Size()))));
+  // and a TStringStream by Producer.SetTemplate(Stream.DataString()).
   void ReadTemplateFromStream(TStream& Stream);
 
   // Converts the template: every character outside the special tags is copied as it is, and each
