@@ -14,6 +14,7 @@
 #include "vyn/platform/bitmap.h"
 #include "vyn/platform/printer.h"
 
+#include "tests/support/printer_doc.h"
 #include "tests/support/scratch_dir.h"
 
 namespace vyn {
@@ -174,19 +175,7 @@ TEST(MarksAtTheLimits, StateRulesHoldOffTheBitmap) {
 
 // On the printer's page the marks drawn as lines there keep to the same rule: nothing crosses the
 // page from a centre at a limit.
-class MarksOnThePrinter : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Dir = std::make_unique<testutil::TScratch>();
-    Printer()->SetFileName(Dir->Name("never-written.pdf"));
-    Printer()->BeginDoc();
-  }
-  void TearDown() override {
-    Printer()->Abort();
-    Printer()->SetFileName(u"print.pdf");
-  }
-  std::unique_ptr<testutil::TScratch> Dir;
-};
+class MarksOnThePrinter : public testutil::TPrinterDocTest {};
 
 TEST_F(MarksOnThePrinter, PrinterFormsFarOffThePage) {
   TCanvas& P = *Printer()->Canvas();

@@ -21,6 +21,7 @@
 #include "vyn/platform/strings.h"
 
 #include "tests/support/bitmap_font.h"
+#include "tests/support/printer_doc.h"
 
 namespace vyn {
 namespace {
@@ -233,19 +234,7 @@ TEST(Markers, LineAndPatternMarks) {
 
 // Every mark that is not drawn differently on the printer draws the same there; the others
 // draw their printer form.
-class PrinterMarks : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Dir = std::make_unique<testutil::TScratch>();
-    Printer()->SetFileName(Dir->Name("never-written.pdf"));
-    Printer()->BeginDoc();
-  }
-  void TearDown() override {
-    Printer()->Abort();
-    Printer()->SetFileName(u"print.pdf");
-  }
-  std::unique_ptr<testutil::TScratch> Dir;
-};
+class PrinterMarks : public testutil::TPrinterDocTest {};
 
 TEST_F(PrinterMarks, PrinterForms) {
   CheckMarks(kPrinterMarks, *Printer()->Canvas(), 600, 900);

@@ -17,7 +17,6 @@ namespace {
 
 constexpr char16_t kSemicolon = u';';
 constexpr char16_t kNumberSign = u'#';
-constexpr char32_t kMaxCodePoint = 0x10FFFF;
 constexpr char32_t kFirstC1 = 0x80;
 constexpr char32_t kLastC1 = 0x9F;
 
@@ -57,19 +56,10 @@ const THtml5Entity* FindEntity(std::string_view Name) {
 // "&#..." at At: the reference's length and its code point, or 0.
 std::size_t MatchNumeric(std::u16string_view Text, std::size_t At, char32_t& Code) {
   const std::size_t N = Text.size();
-  std::size_t I = At + 2;
-  const bool Hex = I < N && (Text[I] == u'x' || Text[I] == u'X');
-  if (Hex) ++I;
-  const unsigned Base = Hex ? 16 : 10;
-  const std::size_t First = I;
-  char32_t Value = 0;
-  for (; I < N && (Hex ? IsHexChar(Text[I]) : IsDigit(Text[I])); ++I) {
-    // Past the largest code point the value only has to stay too large.
-    if (Value <= kMaxCodePoint) {
-      Value = Value * Base + static_cast<char32_t>(HexDigitValue(Text[I]));
-    }
-  }
-  if (I == First) return 0;
+  const TNumericRef Ref = ScanNumericRef(Text, At + 2);
+  if (Ref.Digits == 0) return 0;
+  std::size_t I = Ref.End;
+  const char32_t Value = Ref.Value;
   if (I < N && Text[I] == kSemicolon) ++I;
   if (Value == 0 || Value > kMaxCodePoint || IsSurrogate(Value)) {
     Code = kReplacementChar;

@@ -19,7 +19,6 @@ namespace {
 constexpr char16_t kAmpersand = u'&';
 constexpr char16_t kSemicolon = u';';
 constexpr char16_t kNumberSign = u'#';
-constexpr char32_t kMaxCodePoint = 0x10FFFF;
 constexpr char32_t kFirstSurrogate = 0xD800;
 constexpr char32_t kLastSurrogate = 0xDFFF;
 constexpr char32_t kFirstSupplementary = 0x10000;
@@ -77,24 +76,31 @@ std::u16string_view EntityOf(char16_t C) {
 
 namespace detail {
 
+TNumericRef ScanNumericRef(std::u16string_view Text, std::size_t I) {
+  const std::size_t N = Text.size();
+  const bool Hex = I < N && (Text[I] == u'x' || Text[I] == u'X');
+  if (Hex) ++I;
+  const unsigned Base = Hex ? 16 : 10;
+  TNumericRef Ref;
+  for (; I < N && (Hex ? IsHexChar(Text[I]) : IsDigit(Text[I])); ++I, ++Ref.Digits) {
+    // Past the largest code point the value only has to stay too large.
+    if (Ref.Value <= kMaxCodePoint) {
+      Ref.Value = Ref.Value * Base + static_cast<char32_t>(HexDigitValue(Text[I]));
+    }
+  }
+  Ref.End = I;
+  return Ref;
+}
+
 std::size_t MatchEntity(std::u16string_view Text, std::size_t At, char32_t& Code) {
   const std::size_t N = Text.size();
   std::size_t I = At + 1;
   if (I >= N) return 0;
   if (Text[I] == kNumberSign) {
-    ++I;
-    const bool Hex = I < N && (Text[I] == u'x' || Text[I] == u'X');
-    if (Hex) ++I;
-    const unsigned Base = Hex ? 16 : 10;
-    const std::size_t First = I;
-    char32_t Value = 0;
-    for (; I < N && (Hex ? IsHexChar(Text[I]) : IsDigit(Text[I])); ++I) {
-      // Past the largest code point the value only has to stay too large.
-      if (Value <= kMaxCodePoint) {
-        Value = Value * Base + static_cast<char32_t>(HexDigitValue(Text[I]));
-      }
-    }
-    if (I == First || I >= N || Text[I] != kSemicolon) return 0;
+    const TNumericRef Ref = ScanNumericRef(Text, I + 1);
+    I = Ref.End;
+    const char32_t Value = Ref.Value;
+    if (Ref.Digits == 0 || I >= N || Text[I] != kSemicolon) return 0;
     if (Value == 0 || Value > kMaxCodePoint ||
         (Value >= kFirstSurrogate && Value <= kLastSurrogate)) {
       return 0;

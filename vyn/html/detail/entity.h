@@ -9,6 +9,19 @@
 
 namespace vyn::detail {
 
+// The largest Unicode code point.
+inline constexpr char32_t kMaxCodePoint = 0x10FFFF;
+
+// The digits of a numeric reference whose "&#" ends right before Text[I]: "x" or "X" and
+// hexadecimal digits, or decimal digits. End is the index after the digits, Digits their count
+// (0: no reference), Value their value, which stays above kMaxCodePoint once it passes it.
+struct TNumericRef {
+  std::size_t End = 0;
+  std::size_t Digits = 0;
+  char32_t Value = 0;
+};
+TNumericRef ScanNumericRef(std::u16string_view Text, std::size_t I);
+
 // When an entity of the forms entities.h reads starts at Text[At] (an "&"), its length up to and
 // including the ";" and, in Code, the character it stands for; 0 (Code untouched) otherwise. Reads
 // at most the entity's own characters, so scanning a text entity by entity stays linear.
