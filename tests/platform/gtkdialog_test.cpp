@@ -431,10 +431,14 @@ TEST(TGtkSaveDialogOnADisplay, TheCallersLocaleIsLeftAlone) {
   char Text[16];
   std::snprintf(Text, sizeof Text, "%.2f", 2.5);
   EXPECT_STREQ(Text, "2.50");
-  if (German) {  // the environment was one that would have changed it
-    std::setlocale(LC_NUMERIC, "");
-    std::snprintf(Text, sizeof Text, "%.2f", 2.5);
-    std::setlocale(LC_NUMERIC, "C");
+  if (German) {
+    // The environment was one that changes the number format of a process that takes it (shown
+    // in a child: glibc keeps what loading a locale allocates for the life of the process).
+    FILE* Child = ::popen("/usr/bin/printf '%.2f' 2.5", "r");
+    ASSERT_NE(Child, nullptr);
+    const std::size_t N = std::fread(Text, 1, sizeof Text - 1, Child);
+    Text[N] = '\0';
+    ::pclose(Child);
     EXPECT_STREQ(Text, "2,50");
   }
 }
