@@ -409,6 +409,9 @@ TEST(TGtkSaveDialogOnADisplay, TheCallersLocaleIsLeftAlone) {
   // A German locale in the environment, where one can be made: GTK started in this process would
   // take it, and "2.5" would print as "2,5".
   testutil::TScratch Locales;
+  // The library's own UTF-8 locale is made before LOCPATH is set: with LOCPATH glibc keeps the
+  // path list of every locale it loads, which the leak checker would report.
+  EXPECT_EQ(AnsiUpperCase(u"\u00E4"), u"\u00C4");
   const bool German = std::system(("localedef -i de_DE -f UTF-8 " + Locales.Host("de_DE.UTF-8") +
                                    " >/dev/null 2>&1")
                                       .c_str()) == 0;
