@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -422,12 +423,21 @@ TEST(TGtkSaveDialogOnADisplay, TheCallersLocaleIsLeftAlone) {
   TXvfb X;
   ASSERT_FALSE(X.Display().empty());
   const std::string Before = std::setlocale(LC_NUMERIC, nullptr);
-  auto D = Dialog(std::make_shared<TGtkSaveDialog>(GtkDialogHelperPath()));
+  auto Gtk = std::make_shared<TGtkSaveDialog>(GtkDialogHelperPath());
+  Gtk->SetPatience(60s);  // a failure, never a hang, if no key reaches the chooser
+  auto D = Dialog(Gtk);
   D->SetTitle(u"Locale");
+  std::atomic<bool> Done = false;
   std::thread Canceller([&] {
-    if (WindowShown("Locale")) std::system("xdotool key Escape >/dev/null 2>&1");
+    // Escape until the chooser closes: a key sent before it takes the focus is lost.
+    if (!WindowShown("Locale")) return;
+    for (int I = 0; I < 100 && !Done; ++I) {
+      std::system("xdotool key Escape >/dev/null 2>&1");
+      std::this_thread::sleep_for(300ms);
+    }
   });
   EXPECT_FALSE(D->Execute());
+  Done = true;
   Canceller.join();
   EXPECT_EQ(CommDlgExtendedError(), 0u) << StringToUtf8(GtkDialogError());  // a cancel
   EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), Before);
